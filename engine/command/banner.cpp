@@ -1,0 +1,38 @@
+#include "engine/command/banner.h"
+
+#include "engine/command/constants.h"
+#include "engine/util/time_and_resource_usage.h"
+
+namespace loxa::engine {
+
+void PrintNotice(std::ostream& out) {
+    out << "LOXA measures the phylogenetic signal that an alignment carries for the splits\n"
+           "(bipartitions) of its taxa. For each split it counts the alignment positions\n"
+           "that support its ingroup or its outgroup and classifies them as binary, noisy\n"
+           "outgroup or noisy in- and outgroup positions.\n"
+           "\n"
+           "References:\n"
+           "  1. LOXA user guide: split support, bootstrap and tree entropies\n"
+           "     (docs/ in the LOXA distribution).\n"
+           "  2. LOXA command reference (the Help command and README.md).\n"
+           "\n"
+           "This is a test version. It analyses data sets of at most "
+        << MAX_TAXA
+        << " taxa.\n"
+           "LOXA is provided as it is, without warranty of any kind. You may use it for\n"
+           "research and teaching; please cite it when you publish results obtained with it.\n";
+}
+
+void PrintBanner(std::ostream& out) {
+    out << "\n\n"
+        << "                       Welcome to\n"
+        << "             " << PROGRAMNAME << " (Quentara),\n"
+        << "                     version " << VERSION << "\n"
+        << "                          by\n"
+        << "                 the LOXA development team\n"
+        << "\n";
+    PrintNotice(out);
+    out << "Program started " << ProgramStartedAt_TimeDateString() << ".\n";
+}
+
+} // namespace loxa::engine

@@ -1,0 +1,160 @@
+#include "engine/command/cspect.h"
+
+#include <iostream>
+#include <sstream>
+
+#include "engine/command/console.h"
+#include "engine/command/constants.h"
+#include "engine/command/mynexustoken.h"
+#include "engine/util/time_and_resource_usage.h"
+#include "nexus/nxsexception.h"
+
+namespace loxa::engine {
+
+using nexus::NxsException;
+using nexus::NxsString;
+using nexus::NxsToken;
+
+CSpect::CSpect() {
+    id = BLOCKID;
+    FactoryDefaults();
+}
+
+CSpect::~CSpect() {
+    if (taxa) Detach(taxa);
+    delete taxa;
+    if (logf_open) logf.close();
+}
+
+void CSpect::FactoryDefaults() {
+    isEmpty = true;
+    logf_open = false;
+    quit_now = false;
+    message.clear();
+    next_command.clear();
+}
+
+void CSpect::Run(const char* infile) {
+    taxa = new nexus::NxsTaxaBlock();
+    Add(taxa);
+    Add(this);
+    quit_now = false;
+
+    if (infile) {
+        // The name is quoted so that blanks, quotes or ";" in it cannot change the command.
+        next_command = "exe '";
+        for (const char* p = infile; *p; ++p) {
+            if (*p == '\'') next_command += '\'';
+            next_command += *p;
+        }
+        next_command += "'";
+        PreprocessNextCommand();
+        HandleNextCommand();
+    }
+
+    while (!quit_now) {
+        std::cerr << '\n' << PROMPT;
+        const LineEnd end = ReadInputLine(next_command, COMMAND_MAXLEN);
+        if (end == LineEnd::overflow)
+            std::cerr << "\nError: the length of any one command cannot exceed " << COMMAND_MAXLEN
+                      << " characters\n";
+        if (!next_command.empty()) {
+            PreprocessNextCommand();
+            HandleNextCommand();
+        }
+        if (end == LineEnd::eof && !quit_now) {
+            // End of input ends the run as Quit does.
+            next_command = "quit";
+            PreprocessNextCommand();
+            HandleNextCommand();
+        }
+    }
+}
+
+void CSpect::PreprocessNextCommand() {
+    std::size_t n = next_command.size();
+    while (n > 0 && (next_command[n - 1] == ' ' || next_command[n - 1] == '\t' ||
+                     next_command[n - 1] == '\n'))
+        --n;
+    next_command.resize(n);
+    if (next_command.empty() || next_command.back() != ';') next_command += ';';
+    next_command = ";" + next_command + "end;";
+}
+
+void CSpect::HandleNextCommand() {
+    std::istringstream cmdin(next_command);
+    MyNexusToken token(cmdin);
+    try {
+        Read(token);
+    } catch (const NxsException& x) {
+        NexusError(x.msg, x.pos, x.line, x.col);
+    }
+    std::cout.flush();
+}
+
+void CSpect::PrintMessage(bool linefeed) {
+    std::cerr << message;
+    if (linefeed) std::cerr << '\n';
+    else std::cerr.flush();
+    if (logf_open) WriteToLog(linefeed ? message + "\n" : message);
+}
+
+void CSpect::WriteToLog(const std::string& text) {
+    logf << text;
+    logf.flush();
+    if (!logf) {
+        logf.close();
+        logf_open = false;
+        std::cerr << "\nError: Could not write to the log file \"" << logfname
+                  << "\". Logging has stopped.\n";
+    }
+}
+
+unsigned CSpect::CharLabelToNumber(NxsString) { return 0; }
+
+unsigned CSpect::TaxonLabelToNumber(NxsString) { return 0; }
+
+void CSpect::Reset() {}
+
+void CSpect::SkippingCommand(NxsString commandName) {
+    message = "Skipping unknown command (";
+    message += commandName;
+    message += ")";
+    PrintMessage(true);
+}
+
+bool CSpect::EnteringBlock(const NxsToken&, NxsString blockName) {
+    message = "Reading ";
+    message += blockName;
+    message += " block.";
+    PrintMessage(true);
+    return true;
+}
+
+void CSpect::ExitingBlock(const NxsToken&, NxsString) {}
+
+void CSpect::SkippingBlock(NxsString blockName) {
+    message = "Skipping unknown block (";
+    message += blockName;
+    message += ").";
+    PrintMessage(true);
+}
+
+void CSpect::NexusError(NxsString msg, nexus::file_pos, long line, long col) {
+    message = "\n";
+    message += msg;
+    PrintMessage(true);
+    if (inf_open()) {
+        message = "File: ";
+        message += inf_list.back();
+        PrintMessage(true);
+        message = "Line:   ";
+        message += line;
+        PrintMessage(true);
+        message = "Column: ";
+        message += col;
+        PrintMessage(true);
+    }
+}
+
+} // namespace loxa::engine

@@ -1,0 +1,105 @@
+#ifndef LOXA_ENGINE_COMMAND_CSPECT_H
+#define LOXA_ENGINE_COMMAND_CSPECT_H
+
+/**
+ * @file
+ * @brief The command interpreter: the LOXA block and the NEXUS reader of the engine.
+ */
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "nexus/nxsblock.h"
+#include "nexus/nxsreader.h"
+#include "nexus/nxsstring.h"
+#include "nexus/nxstaxablock.h"
+#include "nexus/nxstoken.h"
+
+namespace loxa::engine {
+
+/// Writes the header that begins every log file: program, version, start of program and log.
+void printLogfileHeader(std::ostream& out);
+
+/**
+ * @brief The engine's command interpreter.
+ *
+ * It is the NEXUS block named LOXA, whose commands it interprets, and the reader with
+ * which every data block is registered. It owns the data blocks, runs the prompt loop,
+ * wraps each typed line into a one-command LOXA block, dispatches command keywords to
+ * their handlers and reports errors with file, line and column.
+ *
+ * Command handlers are members named Handle<Command>; each group of commands lives in a
+ * source file of its own (cspect_<group>.cpp), and the command table in cspect_commands.cpp
+ * maps keywords to them.
+ */
+class CSpect : public nexus::NxsBlock, public nexus::NxsReader {
+public:
+    CSpect();
+    ~CSpect() override;
+
+    /// Creates and registers the blocks, executes @p infile (if not null), then prompts
+    /// until Quit.
+    void Run(const char* infile);
+
+    /// Wraps the line in @c next_command into a one-command LOXA block text.
+    void PreprocessNextCommand();
+    /// Executes the wrapped text in @c next_command.
+    void HandleNextCommand();
+
+    /// Writes @c message to the message channel and, while a log is open, to the log.
+    void PrintMessage(bool linefeed = true);
+
+    // As a block.
+    unsigned CharLabelToNumber(nexus::NxsString label) override;
+    unsigned TaxonLabelToNumber(nexus::NxsString label) override;
+    void SkippingCommand(nexus::NxsString commandName) override;
+    void Reset() override;
+    void Read(nexus::NxsToken& token) override;
+
+    // As the reader.
+    bool EnteringBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
+    void ExitingBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
+    void NexusError(nexus::NxsString msg, nexus::file_pos pos, long line, long col) override;
+    void SkippingBlock(nexus::NxsString blockName) override;
+
+    /// Whether a file is being executed.
+    bool inf_open() const { return !inf_list.empty(); }
+    bool QuitNow() const { return quit_now; }
+
+    /// Text of the next message given to PrintMessage().
+    nexus::NxsString message;
+    /// The line being executed, after wrapping.
+    std::string next_command;
+
+private:
+    void FactoryDefaults();
+
+    // Command handlers; the ";" that ends a command is read by its handler.
+    void HandleEndblock(nexus::NxsToken& token);
+    void HandleExecute(nexus::NxsToken& token);
+    void HandleLog(nexus::NxsToken& token);
+
+    /// Opens the log file @p name (emptying it unless @p append) and writes its header;
+    /// false, with an error printed, when it cannot be opened.
+    bool OpenLog(const nexus::NxsString& name, bool append);
+    /// Writes @p text to the log; a failed write closes the log with an error message.
+    void WriteToLog(const std::string& text);
+
+    struct CommandEntry;
+    static const CommandEntry commandTable[];
+
+    std::vector<nexus::NxsString> inf_list;
+    /// The canonical paths of the files in inf_list, to refuse a file that executes itself.
+    std::vector<std::string> inf_paths;
+    bool logf_open = false;
+    bool quit_now = false;
+    std::ofstream logf;
+    nexus::NxsString logfname;
+
+    nexus::NxsTaxaBlock* taxa = nullptr;
+};
+
+} // namespace loxa::engine
+
+#endif

@@ -1,0 +1,90 @@
+// The command table of the LOXA block and the loop that dispatches to it.
+//
+// To add a command: declare its handler in cspect.h, write it in the source file of its
+// group, and add a row to commandTable below. Keywords are matched in table order by the
+// command-name rule: the leading capitals are the shortest accepted form.
+
+#include "engine/command/constants.h"
+#include "engine/command/cspect.h"
+#include "engine/command/options.h"
+#include "engine/util/time_and_resource_usage.h"
+#include "nexus/nxsexception.h"
+
+namespace loxa::engine {
+
+using nexus::NxsString;
+using nexus::NxsToken;
+
+struct CSpect::CommandEntry {
+    enum Kind { handler, endblock, quit, refusal };
+    const char* keyword;
+    Kind kind;
+    void (CSpect::*handle)(NxsToken&);
+    /// For refusals: the message printed.
+    const char* refusal_text;
+};
+
+const CSpect::CommandEntry CSpect::commandTable[] = {
+    {"ENdblock", CommandEntry::endblock, nullptr, nullptr},
+    {"Log", CommandEntry::handler, &CSpect::HandleLog, nullptr},
+    {"EXEcute", CommandEntry::handler, &CSpect::HandleExecute, nullptr},
+    {"!", CommandEntry::refusal, nullptr,
+     "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "
+     "UNIX operating systems."},
+    {"LS", CommandEntry::refusal, nullptr,
+     "Error: The \"ls\" command can only be used on UNIX operating systems."},
+    {"CD", CommandEntry::refusal, nullptr,
+     "Error: The \"cd\" command can only be used on UNIX operating systems."},
+    {"Quit", CommandEntry::quit, nullptr, nullptr},
+};
+
+void CSpect::HandleEndblock(NxsToken& token) { DemandCommandEnd(token, "END or ENDBLOCK"); }
+
+void CSpect::Read(NxsToken& token) {
+    isEmpty = false;
+    token.GetNextToken();
+    if (!token.Equals(";"))
+        ThrowError(NxsString("Expecting ';' after ") + BLOCKID + " block name, but found " +
+                       token.GetToken() + " instead",
+                   token);
+
+    for (;;) {
+        token.GetNextToken();
+        DemandNotEOF(token);
+
+        const CommandEntry* entry = nullptr;
+        for (const CommandEntry& e : commandTable) {
+            if (token.Abbreviation(e.keyword)) {
+                entry = &e;
+                break;
+            }
+        }
+
+        if (!entry) {
+            SkippingCommand(token.GetToken());
+            SkipToSemicolon(token);
+            continue;
+        }
+        switch (entry->kind) {
+        case CommandEntry::handler:
+            (this->*entry->handle)(token);
+            break;
+        case CommandEntry::endblock:
+            HandleEndblock(token);
+            return;
+        case CommandEntry::quit:
+            quit_now = true;
+            message = NxsString("\n") + PROGRAMNAME + " says goodbye " + Current_TimeDateString() +
+                      ".\n";
+            PrintMessage(true);
+            return;
+        case CommandEntry::refusal:
+            message = entry->refusal_text;
+            PrintMessage(true);
+            SkipToSemicolon(token);
+            break;
+        }
+    }
+}
+
+} // namespace loxa::engine

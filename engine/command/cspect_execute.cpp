@@ -1,0 +1,64 @@
+// The EXEcute command: running a NEXUS file through the reader.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "engine/command/cspect.h"
+#include "engine/command/mynexustoken.h"
+#include "engine/command/options.h"
+#include "engine/util/file_exists.h"
+#include "nexus/nxsexception.h"
+
+namespace loxa::engine {
+
+using nexus::NxsException;
+using nexus::NxsString;
+using nexus::NxsToken;
+
+namespace {
+
+std::string canonicalPath(const std::string& name) {
+    std::error_code ec;
+    const std::filesystem::path p = std::filesystem::weakly_canonical(name, ec);
+    return ec ? name : p.string();
+}
+
+} // namespace
+
+void CSpect::HandleExecute(NxsToken& token) {
+    token.SetLabileFlagBit(NxsToken::fileNameToken);
+    token.GetNextToken();
+    const NxsString fn = token.GetToken();
+    DemandCommandEnd(token, "EXECUTE");
+
+    if (!FileExists(fn.c_str())) {
+        std::cerr << "\nError: Could not find specified file: \"" << fn << "\"\n";
+        return;
+    }
+
+    const std::string path = canonicalPath(fn);
+    for (const std::string& running : inf_paths) {
+        if (running == path)
+            ThrowError(NxsString("Error: The file \"") + fn +
+                           "\" is already being executed; a file cannot execute itself, "
+                           "directly or through other files.",
+                       token);
+    }
+
+    std::cerr << "\nOpening file \"" << fn << "\".\n";
+    std::ifstream inf(fn, std::ios::binary | std::ios::in);
+    inf_list.push_back(fn);
+    inf_paths.push_back(path);
+    MyNexusToken ftoken(inf);
+    try {
+        Execute(ftoken, true);
+    } catch (const NxsException& x) {
+        NexusError(x.msg, x.pos, x.line, x.col);
+    }
+    inf.close();
+    inf_list.pop_back();
+    inf_paths.pop_back();
+}
+
+} // namespace loxa::engine

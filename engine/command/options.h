@@ -1,0 +1,47 @@
+#ifndef LOXA_ENGINE_COMMAND_OPTIONS_H
+#define LOXA_ENGINE_COMMAND_OPTIONS_H
+
+/**
+ * @file
+ * @brief The option parsers shared by every command handler, and their error messages.
+ *
+ * A handler reads the token after its keyword and, while NextOption() says there is one,
+ * offers it to its parsers in a fixed order. A parser that recognises its option consumes
+ * it with its value and leaves the token on the next option. Errors are thrown as
+ * NxsException at the offending token.
+ */
+
+#include "nexus/nxsstring.h"
+#include "nexus/nxstoken.h"
+
+namespace loxa::engine {
+
+/**
+ * @brief True while the current token is an option rather than the ";" that ends the
+ * command; raises "Unexpected end of file encountered" when the input ends first.
+ */
+bool NextOption(nexus::NxsToken& token);
+
+/// A value option `name=value`; @p expecting names the allowed values in the error text.
+bool IsOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
+                                     nexus::NxsString& value, const char* expecting);
+
+/// A yes/no option `name[=yes|no]`; the bare name means yes.
+bool IsOption_YesNo_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name, bool& value);
+
+/// Raises the unknown-option error for the current token of @p commandName.
+[[noreturn]] void ThrowOnUnknownOption(nexus::NxsToken& token, const char* commandName);
+
+/// Raises the unknown-keyword error for @p value given to @p optionName.
+[[noreturn]] void ThrowOnUnknownOptionValue(nexus::NxsToken& token, const char* optionName,
+                                            const nexus::NxsString& value);
+
+/// Raises the error that the command should have ended with ";" here.
+[[noreturn]] void ThrowWhenExpectingColon(nexus::NxsToken& token, const char* commandName);
+
+/// Reads the next token and raises the expecting-end error unless it is ";".
+void DemandCommandEnd(nexus::NxsToken& token, const char* commandName);
+
+} // namespace loxa::engine
+
+#endif

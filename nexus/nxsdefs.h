@@ -1,0 +1,32 @@
+#ifndef LOXA_NEXUS_NXSDEFS_H
+#define LOXA_NEXUS_NXSDEFS_H
+
+/**
+ * @file
+ * @brief Container and position types shared by every class of the NEXUS library.
+ */
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace loxa::nexus {
+
+class NxsString;
+
+/// Stream position: the number of bytes consumed from the start of the input.
+using file_pos = std::int64_t;
+
+using NxsStringVector = std::vector<NxsString>;
+using NxsBoolVector = std::vector<bool>;
+/// Ordered set of 0-based indices (characters or taxa).
+using NxsUnsignedSet = std::set<unsigned>;
+using NxsStringMap = std::map<NxsString, NxsString>;
+/// Named sets, as defined by CHARSET, TAXSET and EXSET.
+using NxsUnsignedSetMap = std::map<NxsString, NxsUnsignedSet>;
+using NxsStringVectorMap = std::map<unsigned, NxsStringVector>;
+
+} // namespace loxa::nexus
+
+#endif

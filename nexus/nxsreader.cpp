@@ -1,0 +1,129 @@
+#include "nexus/nxsreader.h"
+
+#include "nexus/nxsblock.h"
+#include "nexus/nxsexception.h"
+#include "nexus/nxstoken.h"
+
+namespace loxa::nexus {
+
+void NxsReader::Add(NxsBlock* b) {
+    b->SetNexus(this);
+    b->next = nullptr;
+    if (!blockList) {
+        blockList = b;
+        return;
+    }
+    NxsBlock* last = blockList;
+    while (last->next) last = last->next;
+    last->next = b;
+}
+
+void NxsReader::Detach(NxsBlock* b) {
+    for (NxsBlock** p = &blockList; *p; p = &(*p)->next) {
+        if (*p == b) {
+            *p = b->next;
+            b->next = nullptr;
+            b->SetNexus(nullptr);
+            return;
+        }
+    }
+}
+
+bool NxsReader::SkipBlock(NxsToken& token, const NxsString& name) {
+    for (;;) {
+        token.GetNextToken();
+        if (token.AtEOF() && token.GetTokenLength() == 0) {
+            NexusError(NxsString("Encountered end of file before END or ENDBLOCK in block ") + name,
+                       token.GetFilePosition(), token.GetFileLine(), token.GetFileColumn());
+            return false;
+        }
+        if (token.Equals("END") || token.Equals("ENDBLOCK")) break;
+    }
+    token.GetNextToken();
+    if (!token.Equals(";")) {
+        NexusError(NxsString("Expecting ';' after END or ENDBLOCK command, but found ") +
+                       token.GetToken() + " instead",
+                   token.GetFilePosition(), token.GetFileLine(), token.GetFileColumn());
+        return false;
+    }
+    return true;
+}
+
+void NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
+    currBlock = nullptr;
+    try {
+        token.GetNextToken();
+    } catch (const NxsException&) {
+        NexusError(token.errormsg, 0, 0, 0);
+        return;
+    }
+    if (!token.Equals("#NEXUS")) {
+        NexusError(NxsString("Expecting #NEXUS to be the first token in the file, but found ") +
+                       token.GetToken() + " instead",
+                   token.GetFilePosition(), token.GetFileLine(), token.GetFileColumn());
+        return;
+    }
+    if (notifyStartStop) ExecuteStarting();
+
+    for (;;) {
+        token.SetLabileFlagBit(NxsToken::saveCommandComments);
+        token.GetNextToken();
+        if (token.AtEOF() && token.GetTokenLength() == 0) break;
+
+        if (token.Equals("BEGIN")) {
+            token.GetNextToken();
+            const NxsString name = token.GetToken();
+            NxsBlock* b = blockList;
+            while (b && !b->id.EqualsCaseInsensitive(name)) b = b->next;
+
+            if (b && !b->IsEnabled()) {
+                SkippingDisabledBlock(name);
+                if (!SkipBlock(token, name)) return;
+            } else if (b && EnteringBlock(token, b->id)) {
+                b->Reset();
+                currBlock = b;
+                try {
+                    b->Read(token);
+                } catch (const NxsException& x) {
+                    NexusError(x.msg, x.pos, x.line, x.col);
+                    currBlock = nullptr;
+                    return;
+                }
+                ExitingBlock(token, b->id);
+            } else {
+                NxsString skipped = name;
+                skipped.BlanksToUnderscores();
+                SkippingBlock(skipped);
+                if (!SkipBlock(token, skipped)) return;
+            }
+        } else if (token.Equals("&SHOWALL")) {
+            for (NxsBlock* b = blockList; b; b = b->next) DebugReportBlock(*b);
+        } else if (token.Equals("&LEAVE")) {
+            break;
+        }
+        currBlock = nullptr;
+    }
+
+    if (notifyStartStop) ExecuteStopping();
+    currBlock = nullptr;
+}
+
+void NxsReader::DebugReportBlock(NxsBlock&) {}
+
+void NxsReader::ExecuteStarting() {}
+
+void NxsReader::ExecuteStopping() {}
+
+bool NxsReader::EnteringBlock(const NxsToken&, NxsString) { return true; }
+
+void NxsReader::ExitingBlock(const NxsToken&, NxsString) {}
+
+void NxsReader::OutputComment(const NxsString&) {}
+
+void NxsReader::NexusError(NxsString, file_pos, long, long) {}
+
+void NxsReader::SkippingDisabledBlock(NxsString) {}
+
+void NxsReader::SkippingBlock(NxsString) {}
+
+} // namespace loxa::nexus

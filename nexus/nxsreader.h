@@ -1,0 +1,60 @@
+#ifndef LOXA_NEXUS_NXSREADER_H
+#define LOXA_NEXUS_NXSREADER_H
+
+/**
+ * @file
+ * @brief Walks a NEXUS file and hands each block to the registered block object.
+ */
+
+#include "nexus/nxsdefs.h"
+#include "nexus/nxsstring.h"
+
+namespace loxa::nexus {
+
+class NxsBlock;
+class NxsToken;
+
+/**
+ * @brief Keeps the registered blocks and reads NEXUS files through them.
+ *
+ * Blocks are not owned. What happens during a read is reported through the virtual
+ * callbacks, which the engine's interpreter overrides; the reader never throws on its
+ * own account.
+ */
+class NxsReader {
+public:
+    NxsReader() = default;
+    virtual ~NxsReader() = default;
+    NxsReader(const NxsReader&) = delete;
+    NxsReader& operator=(const NxsReader&) = delete;
+
+    /// Appends @p b to the block list; registration order is dispatch order.
+    void Add(NxsBlock* b);
+    /// Unlinks @p b if it is registered.
+    void Detach(NxsBlock* b);
+    /// Reads one NEXUS file from @p token.
+    void Execute(NxsToken& token, bool notifyStartStop = true);
+
+    virtual void DebugReportBlock(NxsBlock& b);
+    virtual void ExecuteStarting();
+    virtual void ExecuteStopping();
+    /// Called before a registered block reads; false refuses the block.
+    virtual bool EnteringBlock(const NxsToken& token, NxsString blockName);
+    virtual void ExitingBlock(const NxsToken& token, NxsString blockName);
+    virtual void OutputComment(const NxsString& msg);
+    virtual void NexusError(NxsString msg, file_pos pos, long line, long col);
+    virtual void SkippingDisabledBlock(NxsString blockName);
+    virtual void SkippingBlock(NxsString blockName);
+
+protected:
+    NxsBlock* blockList = nullptr;
+    NxsBlock* currBlock = nullptr;
+
+private:
+    /// Skips an unread block up to END or ENDBLOCK and its ";"; false after an error report.
+    bool SkipBlock(NxsToken& token, const NxsString& name);
+};
+
+} // namespace loxa::nexus
+
+#endif

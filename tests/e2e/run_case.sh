@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case against the loxa binary and compares what a user would see.
+#
+#   run_case.sh LOXA_BINARY CASE_DIR SOURCE_DIR
+#
+# A case folder holds:
+#   args             optional; the command-line arguments, one per line ("@SRC@" is the
+#                    source tree, so that cases can use the bundled examples)
+#   stdin            optional; typed input (without it standard input is empty)
+#   files/           optional; copied into the empty working folder before the run
+#   setup.sh         optional; run in the working folder before the run
+#   expected.stdout  standard output, time stamps masked
+#   expected.stderr  standard error, time stamps masked
+#   expected.files/  optional; files the run must leave in the working folder
+#
+# With LOXA_UPDATE_EXPECTED=1 the expected files are written from this run instead.
+set -u
+bin=$1
+case_dir=$2
+src=$3
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+[ -d "$case_dir/files" ] && cp -R "$case_dir/files/." "$work/"
+args=()
+if [ -f "$case_dir/args" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+        args+=("${line//@SRC@/$src}")
+    done <"$case_dir/args"
+fi
+input=/dev/null
+[ -f "$case_dir/stdin" ] && input="$case_dir/stdin"
+
+cd "$work" || exit 1
+if [ -f "$case_dir/setup.sh" ]; then
+    SRC="$src" bash "$case_dir/setup.sh" || { echo "setup.sh failed"; exit 1; }
+fi
+timeout 120 "$bin" "${args[@]}" <"$input" >"$work/.stdout" 2>"$work/.stderr"
+status=$?
+if [ $status -ne 0 ]; then
+    echo "loxa exited with status $status"
+    cat "$work/.stderr"
+    exit 1
+fi
+
+mask() {
+    sed -E \
+        -e 's/on [A-Z][a-z]{2}, [A-Z][a-z]{2} [0-9]{2} [0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2}/on <TIME>/g' \
+        -e "s#$src#<SRC>#g" "$1"
+}
+
+failed=0
+compare() { # expected actual
+    if [ "${LOXA_UPDATE_EXPECTED:-0}" = 1 ]; then
+        mkdir -p "$(dirname "$1")"
+        mask "$2" >"$1"
+        return
+    fi
+    if [ ! -f "$1" ]; then
+        echo "missing expected file $1"
+        failed=1
+        return
+    fi
+    if ! diff -u "$1" <(mask "$2") >"$work/.diff"; then
+        echo "output differs from $1:"
+        cat "$work/.diff"
+        failed=1
+    fi
+}
+
+compare "$case_dir/expected.stdout" "$work/.stdout"
+compare "$case_dir/expected.stderr" "$work/.stderr"
+if [ -d "$case_dir/expected.files" ]; then
+    while IFS= read -r f; do
+        rel=${f#"$case_dir/expected.files/"}
+        if [ -f "$work/$rel" ]; then
+            compare "$f" "$work/$rel"
+        else
+            echo "the run did not write $rel"
+            failed=1
+        fi
+    done < <(find "$case_dir/expected.files" -type f | sort)
+fi
+exit $failed
