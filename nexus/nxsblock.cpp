@@ -5,9 +5,13 @@
 
 namespace loxa::nexus {
 
-unsigned NxsBlock::CharLabelToNumber(NxsString) { return 0; }
+unsigned NxsBlock::CharLabelToNumber(NxsString) {
+    return 0;
+}
 
-unsigned NxsBlock::TaxonLabelToNumber(NxsString) { return 0; }
+unsigned NxsBlock::TaxonLabelToNumber(NxsString) {
+    return 0;
+}
 
 void NxsBlock::SkippingCommand(NxsString) {}
 

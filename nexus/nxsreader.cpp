@@ -114,7 +114,9 @@ void NxsReader::ExecuteStarting() {}
 
 void NxsReader::ExecuteStopping() {}
 
-bool NxsReader::EnteringBlock(const NxsToken&, NxsString) { return true; }
+bool NxsReader::EnteringBlock(const NxsToken&, NxsString) {
+    return true;
+}
 
 void NxsReader::ExitingBlock(const NxsToken&, NxsString) {}
 

@@ -13,13 +13,21 @@ namespace loxa::nexus {
 
 namespace {
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
-bool isUpperLetter(char c) { return std::isupper(static_cast<unsigned char>(c)) != 0; }
+bool isUpperLetter(char c) {
+    return std::isupper(static_cast<unsigned char>(c)) != 0;
+}
 
-bool isLowerLetter(char c) { return std::islower(static_cast<unsigned char>(c)) != 0; }
+bool isLowerLetter(char c) {
+    return std::islower(static_cast<unsigned char>(c)) != 0;
+}
 
-bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isLetter(char c) {
+    return std::isalpha(static_cast<unsigned char>(c)) != 0;
+}
 
 } // namespace
 

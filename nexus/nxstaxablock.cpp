@@ -8,7 +8,9 @@
 
 namespace loxa::nexus {
 
-NxsTaxaBlock::NxsTaxaBlock() { id = "TAXA"; }
+NxsTaxaBlock::NxsTaxaBlock() {
+    id = "TAXA";
+}
 
 unsigned NxsTaxaBlock::AddTaxonLabel(NxsString s) {
     isEmpty = false;
@@ -47,9 +49,12 @@ void NxsTaxaBlock::Reset() {
 
 void NxsTaxaBlock::Report(std::ostream& out) {
     out << '\n' << id << " block contains ";
-    if (ntax == 0) out << "no taxa";
-    else if (ntax == 1) out << "one taxon";
-    else out << ntax << " taxa";
+    if (ntax == 0)
+        out << "no taxa";
+    else if (ntax == 1)
+        out << "one taxon";
+    else
+        out << ntax << " taxa";
     out << '\n';
     for (unsigned i = 0; i < ntax; ++i) out << '\t' << (i + 1) << '\t' << taxonLabels[i] << '\n';
 }
@@ -62,8 +67,8 @@ void NxsTaxaBlock::Read(NxsToken& token) {
 
     token.GetNextToken();
     if (!token.Equals(";"))
-        ThrowError(NxsString("Expecting ';' after TAXA block name, but found ") +
-                       token.GetToken() + " instead",
+        ThrowError(NxsString("Expecting ';' after TAXA block name, but found ") + token.GetToken() +
+                       " instead",
                    token);
 
     for (;;) {
@@ -100,7 +105,8 @@ void NxsTaxaBlock::Read(NxsToken& token) {
             }
             DemandEndSemicolon(token, "Expecting ';' to terminate TAXLABELS command, but found ");
         } else if (token.Equals("END") || token.Equals("ENDBLOCK")) {
-            DemandEndSemicolon(token, "Expecting ';' to terminate the ENDBLOCK command, but found ");
+            DemandEndSemicolon(token,
+                               "Expecting ';' to terminate the ENDBLOCK command, but found ");
             return;
         } else {
             SkippingCommand(token.GetToken());

@@ -17,7 +17,8 @@ constexpr const char* kFileNameChars = "/*+-~\\<>:";
 struct PunctuationTable {
     bool is[256] = {};
     PunctuationTable() {
-        for (const char* p = "()[]{}/\\,;:=*'\"`+-<>"; *p; ++p) is[static_cast<unsigned char>(*p)] = true;
+        for (const char* p = "()[]{}/\\,;:=*'\"`+-<>"; *p; ++p)
+            is[static_cast<unsigned char>(*p)] = true;
     }
 };
 
@@ -25,7 +26,9 @@ const PunctuationTable kPunctuation;
 
 } // namespace
 
-NxsToken::NxsToken(std::istream& i) : in(i), buf(i.rdbuf()) { token.reserve(64); }
+NxsToken::NxsToken(std::istream& i) : in(i), buf(i.rdbuf()) {
+    token.reserve(64);
+}
 
 void NxsToken::ThrowReadError() {
     errormsg = "Unknown error reading data file (check to make sure file exists)";
@@ -96,8 +99,10 @@ void NxsToken::GetComment() {
         } else if (ch == ']') {
             if (--level == 0) break;
         }
-        if (output) comment += ch;
-        else if (command) token += ch;
+        if (output)
+            comment += ch;
+        else if (command)
+            token += ch;
     }
 
     if (output) {
@@ -131,8 +136,10 @@ void NxsToken::GetBracketed(char open, char close) {
         const char ch = GetNextChar();
         if (atEOF) return;
         token.push_back(ch);
-        if (ch == open) ++level;
-        else if (ch == close && --level == 0) return;
+        if (ch == open)
+            ++level;
+        else if (ch == close && --level == 0)
+            return;
     }
 }
 
@@ -216,8 +223,10 @@ void NxsToken::GetNextToken() {
             throw NxsException(errormsg, *this);
         }
         if (!(labileFlags & ignorePunctuation) && IsPunctuation(ch)) {
-            if (token.empty()) token.push_back(ch);
-            else saved = ch;
+            if (token.empty())
+                token.push_back(ch);
+            else
+                saved = ch;
             break;
         }
         token.push_back(ch);
@@ -262,9 +271,13 @@ void NxsToken::StripWhitespace() {
     token = s;
 }
 
-bool NxsToken::IsPunctuationToken() const { return token.size() == 1 && IsPunctuation(token[0]); }
+bool NxsToken::IsPunctuationToken() const {
+    return token.size() == 1 && IsPunctuation(token[0]);
+}
 
-bool NxsToken::IsWhitespaceToken() const { return token.size() == 1 && IsWhitespace(token[0]); }
+bool NxsToken::IsWhitespaceToken() const {
+    return token.size() == 1 && IsWhitespace(token[0]);
+}
 
 char NxsToken::PeekNextRawChar() {
     if (saved != '\0') return saved;
@@ -280,8 +293,10 @@ char NxsToken::PeekNextRawChar() {
 char NxsToken::GetNextRawCharAsToken() {
     token.clear();
     char ch = saved;
-    if (ch != '\0') saved = '\0';
-    else ch = GetNextChar();
+    if (ch != '\0')
+        saved = '\0';
+    else
+        ch = GetNextChar();
     token += ch;
     return ch;
 }

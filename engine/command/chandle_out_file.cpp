@@ -63,7 +63,8 @@ bool CHandle_out_file::open() {
     if (append_mode) {
         mode = std::ios::out | std::ios::app;
     } else if (!replace_mode && !genfilename_mode && FileExists(filename.c_str())) {
-        if (!UserQuery("Ok to replace?", "File specified already exists", enum_uq_yes + enum_uq_no)) {
+        if (!UserQuery("Ok to replace?", "File specified already exists",
+                       enum_uq_yes + enum_uq_no)) {
             theSpectObj.message = "\nSaving to file aborted";
             theSpectObj.PrintMessage(true);
             return false;

@@ -94,8 +94,10 @@ void CSpect::HandleNextCommand() {
 
 void CSpect::PrintMessage(bool linefeed) {
     std::cerr << message;
-    if (linefeed) std::cerr << '\n';
-    else std::cerr.flush();
+    if (linefeed)
+        std::cerr << '\n';
+    else
+        std::cerr.flush();
     if (logf_open) WriteToLog(linefeed ? message + "\n" : message);
 }
 
@@ -110,9 +112,13 @@ void CSpect::WriteToLog(const std::string& text) {
     }
 }
 
-unsigned CSpect::CharLabelToNumber(NxsString) { return 0; }
+unsigned CSpect::CharLabelToNumber(NxsString) {
+    return 0;
+}
 
-unsigned CSpect::TaxonLabelToNumber(NxsString) { return 0; }
+unsigned CSpect::TaxonLabelToNumber(NxsString) {
+    return 0;
+}
 
 void CSpect::Reset() {}
 

@@ -38,7 +38,9 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
     {"Quit", CommandEntry::quit, nullptr, nullptr},
 };
 
-void CSpect::HandleEndblock(NxsToken& token) { DemandCommandEnd(token, "END or ENDBLOCK"); }
+void CSpect::HandleEndblock(NxsToken& token) {
+    DemandCommandEnd(token, "END or ENDBLOCK");
+}
 
 void CSpect::Read(NxsToken& token) {
     isEmpty = false;
@@ -74,8 +76,8 @@ void CSpect::Read(NxsToken& token) {
             return;
         case CommandEntry::quit:
             quit_now = true;
-            message = NxsString("\n") + PROGRAMNAME + " says goodbye " + Current_TimeDateString() +
-                      ".\n";
+            message =
+                NxsString("\n") + PROGRAMNAME + " says goodbye " + Current_TimeDateString() + ".\n";
             PrintMessage(true);
             return;
         case CommandEntry::refusal:

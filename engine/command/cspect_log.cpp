@@ -84,8 +84,10 @@ void CSpect::HandleLog(NxsToken& token) {
     }
     if (!start) {
         message = "Log file status remains unchanged. ";
-        if (logf_open) message += NxsString("Currently logging to file \"") + logfname + "\".";
-        else message += "No log file open.";
+        if (logf_open)
+            message += NxsString("Currently logging to file \"") + logfname + "\".";
+        else
+            message += "No log file open.";
         PrintMessage(true);
         return;
     }
@@ -102,8 +104,8 @@ void CSpect::HandleLog(NxsToken& token) {
         message = NxsString("\nLog file ") + logfname + " opened";
     } else {
         const bool existed = FileExists(logfname.c_str());
-        if (existed &&
-            !UserQuery("Ok to replace?", "Log file specified already exists", enum_uq_yes + enum_uq_no)) {
+        if (existed && !UserQuery("Ok to replace?", "Log file specified already exists",
+                                  enum_uq_yes + enum_uq_no)) {
             message = "\nLog command aborted";
             PrintMessage(true);
             return;

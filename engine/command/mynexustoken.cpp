@@ -4,6 +4,8 @@
 
 namespace loxa::engine {
 
-void MyNexusToken::OutputComment(const nexus::NxsString& msg) { std::cout << msg << '\n'; }
+void MyNexusToken::OutputComment(const nexus::NxsString& msg) {
+    std::cout << msg << '\n';
+}
 
 } // namespace loxa::engine

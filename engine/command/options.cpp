@@ -56,9 +56,10 @@ bool IsOption_YesNo_andIfTrue_GetNextToken(NxsToken& token, const char* name, bo
     } else {
         NxsString lower(name);
         lower.ToLower();
-        throw NxsException(NxsString("Error: Expecting 'yes' or 'no' as allowed values for the \"") +
-                               lower + "\" option, but found \"" + answer + "\" instead.",
-                           token);
+        throw NxsException(
+            NxsString("Error: Expecting 'yes' or 'no' as allowed values for the \"") + lower +
+                "\" option, but found \"" + answer + "\" instead.",
+            token);
     }
     token.GetNextToken();
     return true;

@@ -49,16 +49,24 @@ NxsString TimeAndResourceUsage_TimeDateString(const TimeAndResourceUsage& t) {
     return r;
 }
 
-NxsString ProgramStartedAt_TimeDateString() { return TimeAndResourceUsage_TimeDateString(tru_global); }
+NxsString ProgramStartedAt_TimeDateString() {
+    return TimeAndResourceUsage_TimeDateString(tru_global);
+}
 
-NxsString Current_TimeDateString() { return TimeAndResourceUsage_TimeDateString(TimeAndResourceUsage()); }
+NxsString Current_TimeDateString() {
+    return TimeAndResourceUsage_TimeDateString(TimeAndResourceUsage());
+}
 
-NxsString ProgramStartedAt_TimeString() { return TimeAndResourceUsage_TimeString(tru_global); }
+NxsString ProgramStartedAt_TimeString() {
+    return TimeAndResourceUsage_TimeString(tru_global);
+}
 
-NxsString Current_TimeString() { return TimeAndResourceUsage_TimeString(TimeAndResourceUsage()); }
+NxsString Current_TimeString() {
+    return TimeAndResourceUsage_TimeString(TimeAndResourceUsage());
+}
 
-void getTimeDiff(const TimeAndResourceUsage& from, const TimeAndResourceUsage& to,
-                 unsigned& hours, unsigned& minutes, unsigned& seconds) {
+void getTimeDiff(const TimeAndResourceUsage& from, const TimeAndResourceUsage& to, unsigned& hours,
+                 unsigned& minutes, unsigned& seconds) {
     const double d = std::difftime(to.creation_time, from.creation_time);
     const unsigned long s = d > 0 ? static_cast<unsigned long>(d) : 0;
     hours = static_cast<unsigned>(s / 3600);

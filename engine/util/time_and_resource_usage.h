@@ -52,8 +52,8 @@ nexus::NxsString ProgramStartedAt_TimeString();
 nexus::NxsString Current_TimeString();
 
 /// Whole hours, minutes and seconds from @p from to @p to.
-void getTimeDiff(const TimeAndResourceUsage& from, const TimeAndResourceUsage& to,
-                 unsigned& hours, unsigned& minutes, unsigned& seconds);
+void getTimeDiff(const TimeAndResourceUsage& from, const TimeAndResourceUsage& to, unsigned& hours,
+                 unsigned& minutes, unsigned& seconds);
 /// The difference as HH:MM:SS; the hours may have more than two digits.
 nexus::NxsString getTimeDiff_asString(const TimeAndResourceUsage& from,
                                       const TimeAndResourceUsage& to);
