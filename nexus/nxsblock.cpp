@@ -36,6 +36,28 @@ void NxsBlock::DemandNotEOF(NxsToken& token) {
         ThrowError("Unexpected end of file encountered", token);
 }
 
+void NxsBlock::DemandBlockNameSemicolon(NxsToken& token, const char* tail) {
+    token.GetNextToken();
+    if (!token.Equals(";"))
+        ThrowError(NxsString("Expecting ';' after ") + id + " block name, but found " +
+                       token.GetToken() + tail,
+                   token);
+}
+
+bool NxsBlock::HandleEndOrUnknownCommand(NxsToken& token) {
+    if (token.Equals("END")) {
+        DemandEndSemicolon(token, "Expecting ';' to terminate the END command, but found ");
+        return true;
+    }
+    if (token.Equals("ENDBLOCK")) {
+        DemandEndSemicolon(token, "Expecting ';' to terminate the ENDBLOCK command, but found ");
+        return true;
+    }
+    SkippingCommand(token.GetToken());
+    SkipToSemicolon(token);
+    return false;
+}
+
 void NxsBlock::SkipToSemicolon(NxsToken& token) {
     for (;;) {
         token.GetNextToken();

@@ -74,6 +74,15 @@ protected:
     void SkipToSemicolon(NxsToken& token);
     /// Raises "Unexpected end of file encountered" when the tokenizer is at end of input.
     void DemandNotEOF(NxsToken& token);
+    /// Reads the token after the block name; raises "Expecting ';' after " + id +
+    /// " block name, but found " + token + @p tail unless it is ";".
+    void DemandBlockNameSemicolon(NxsToken& token, const char* tail = " instead");
+    /**
+     * @brief For a command name the block does not handle itself: END or ENDBLOCK read
+     * their ";" and return true (the block ends); any other command goes to
+     * SkippingCommand() and is skipped to its ";", and false is returned.
+     */
+    bool HandleEndOrUnknownCommand(NxsToken& token);
 
     sourceFormatEnum sourceFormat = nexus_format;
     bool isEmpty = true;

@@ -21,6 +21,10 @@ CSpect::CSpect() {
 }
 
 CSpect::~CSpect() {
+    if (trees) Detach(trees);
+    delete trees;
+    if (distances) Detach(distances);
+    delete distances;
     if (taxa) Detach(taxa);
     delete taxa;
     if (logf_open) logf.close();
@@ -36,7 +40,11 @@ void CSpect::FactoryDefaults() {
 
 void CSpect::Run(const char* infile) {
     taxa = new nexus::NxsTaxaBlock();
+    trees = new nexus::NxsTreesBlock(taxa);
+    distances = new nexus::NxsDistancesBlock(taxa);
     Add(taxa);
+    Add(trees);
+    Add(distances);
     Add(this);
     quit_now = false;
 
@@ -130,6 +138,12 @@ void CSpect::SkippingCommand(NxsString commandName) {
 }
 
 bool CSpect::EnteringBlock(const NxsToken&, NxsString blockName) {
+    // Trees and distances name taxa by number or label: a new taxon list makes them stale.
+    if (blockName == "TAXA" || blockName == "DATA" ||
+        (blockName == "CHARACTERS" && !taxa->IsEmpty())) {
+        trees->Reset();
+        distances->Reset();
+    }
     message = "Reading ";
     message += blockName;
     message += " block.";

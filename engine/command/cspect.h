@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "nexus/nxsblock.h"
+#include "nexus/nxsdistancesblock.h"
 #include "nexus/nxsreader.h"
 #include "nexus/nxsstring.h"
 #include "nexus/nxstaxablock.h"
 #include "nexus/nxstoken.h"
+#include "nexus/nxstreesblock.h"
 
 namespace loxa::engine {
 
@@ -97,7 +99,9 @@ private:
     std::ofstream logf;
     nexus::NxsString logfname;
 
+    nexus::NxsTreesBlock* trees = nullptr;
     nexus::NxsTaxaBlock* taxa = nullptr;
+    nexus::NxsDistancesBlock* distances = nullptr;
 };
 
 } // namespace loxa::engine
