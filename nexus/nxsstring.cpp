@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -81,7 +82,8 @@ int NxsString::PrintF(const char* format, ...) {
     va_start(args, format);
     const int n = std::vsnprintf(buf, sizeof buf, format, args);
     va_end(args);
-    append(buf);
+    // On a formatting error the buffer holds nothing defined.
+    if (n > 0) append(buf);
     return n;
 }
 
@@ -163,7 +165,8 @@ long NxsString::ConvertToLong() const {
     const char* b = c_str();
     char* e = nullptr;
     const long v = std::strtol(b, &e, 10);
-    if (e == b || *e != '\0') throw NxsX_NotAnInt();
+    // Compared with the end of the string, not its first NUL, so "12\0x" is no integer.
+    if (e == b || e != b + size()) throw NxsX_NotAnInt();
     return v;
 }
 
@@ -174,7 +177,9 @@ unsigned NxsString::ConvertToUnsigned() const {
     } catch (const NxsX_NotAnInt&) {
         throw NxsX_NotAnUnsigned();
     }
-    if (v < 0) return UINT_MAX;
+    // Out of range either way gives the largest value, which callers refuse as too large,
+    // instead of a wrapped value that could pass their checks.
+    if (v < 0 || static_cast<unsigned long>(v) > UINT_MAX) return UINT_MAX;
     return static_cast<unsigned>(v);
 }
 
@@ -183,7 +188,8 @@ double NxsString::ConvertToDouble() const {
     const char* b = c_str();
     char* e = nullptr;
     double v = std::strtod(b, &e);
-    if (e == b || *e != '\0') throw NxsX_NotADouble();
+    // "nan" is read by strtod but would slip through every range check of the callers.
+    if (e == b || e != b + size() || std::isnan(v)) throw NxsX_NotADouble();
     if (v > DBL_MAX) v = DBL_MAX;
     if (v < -DBL_MAX) v = -DBL_MAX;
     return v;

@@ -90,10 +90,11 @@ public:
 
     /// The whole string as a base-10 integer; throws NxsX_NotAnInt otherwise.
     long ConvertToLong() const;
-    /// As ConvertToLong, throwing NxsX_NotAnUnsigned; negative values wrap to the largest
-    /// unsigned value.
+    /// As ConvertToLong, throwing NxsX_NotAnUnsigned; a negative value, or one beyond the
+    /// unsigned range, gives the largest unsigned value.
     unsigned ConvertToUnsigned() const;
-    /// The whole string as a double; overflow is clamped to the largest finite value.
+    /// The whole string as a double; overflow is clamped to the largest finite value, and
+    /// NaN throws NxsX_NotADouble.
     double ConvertToDouble() const;
 
     /// Whether the string must be single-quoted to read back as one NEXUS token.
@@ -116,25 +117,40 @@ struct NxsStringEqual {
     }
 };
 
-inline NxsString operator+(const NxsString& a, const NxsString& b) {
+namespace detail {
+template <class A, class B> NxsString Concat(const A& a, const B& b) {
     NxsString r(a);
     r += b;
     return r;
+}
+} // namespace detail
+
+/// Concatenations keep the NEXUS string type, so that `(a + b).ConvertToLong()` works.
+/// The std::string overloads stand in for the standard ones, which would otherwise be
+/// ambiguous with these for a std::string rvalue such as `token + std::to_string(n)`.
+inline NxsString operator+(const NxsString& a, const NxsString& b) {
+    return detail::Concat(a, b);
 }
 inline NxsString operator+(const NxsString& a, const char* b) {
-    NxsString r(a);
-    r += b;
-    return r;
+    return detail::Concat(a, b);
 }
 inline NxsString operator+(const char* a, const NxsString& b) {
-    NxsString r(a);
-    r += b;
-    return r;
+    return detail::Concat(a, b);
 }
 inline NxsString operator+(const NxsString& a, char b) {
-    NxsString r(a);
-    r += b;
-    return r;
+    return detail::Concat(a, b);
+}
+inline NxsString operator+(const NxsString& a, const std::string& b) {
+    return detail::Concat(a, b);
+}
+inline NxsString operator+(const NxsString& a, std::string&& b) {
+    return detail::Concat(a, b);
+}
+inline NxsString operator+(const std::string& a, const NxsString& b) {
+    return detail::Concat(a, b);
+}
+inline NxsString operator+(std::string&& a, const NxsString& b) {
+    return detail::Concat(a, b);
 }
 
 } // namespace loxa::nexus

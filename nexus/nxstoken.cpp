@@ -1,78 +1,138 @@
 #include "nexus/nxstoken.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "nexus/nxsexception.h"
 
 namespace loxa::nexus {
 
-const char NxsToken::punctuation[21] = "()[]{}/\\,;:=*'\"`+-<>";
-
 namespace {
 
-/// Characters that stop being punctuation under fileNameToken.
+constexpr int kEnd = std::char_traits<char>::eof();
+
+/// Characters that stop being punctuation under fileNameToken, so that a path is one token.
 constexpr const char* kFileNameChars = "/*+-~\\<>:";
 
-struct PunctuationTable {
-    bool is[256] = {};
-    PunctuationTable() {
-        for (const char* p = "()[]{}/\\,;:=*'\"`+-<>"; *p; ++p)
-            is[static_cast<unsigned char>(*p)] = true;
-    }
-};
+/// Flags that do not change how a single character is classified.
+constexpr int kClassFreeFlags = NxsToken::saveCommandComments | NxsToken::singleCharacterToken;
 
-const PunctuationTable kPunctuation;
+constexpr bool Contains(const char* set, char ch) {
+    for (; *set; ++set)
+        if (*set == ch) return true;
+    return false;
+}
+
+constexpr std::size_t Index(char ch) {
+    return static_cast<unsigned char>(ch);
+}
 
 } // namespace
+
+constexpr bool NxsToken::IsWhitespaceChar(char ch, int flags) {
+    if (ch == '\0' || ch == '\t' || ch == ' ') return true;
+    return ch == '\n' && !(flags & newlineIsToken);
+}
+
+constexpr bool NxsToken::IsPunctuationChar(char ch, int flags, char special) {
+    bool p = Contains(punctuation, ch);
+    if ((flags & tildeIsPunctuation) && ch == '~') p = true;
+    if ((flags & useSpecialPunctuation) && special != '\0' && ch == special) p = true;
+    if ((flags & hyphenNotPunctuation) && ch == '-') p = false;
+    if ((flags & plusMinusNoPunctuation) && (ch == '-' || ch == '+')) p = false;
+    if ((flags & fileNameToken) && Contains(kFileNameChars, ch)) p = false;
+    return p;
+}
+
+// The tests come in the order in which the token loop of GetNextToken gives them precedence.
+constexpr NxsToken::CharClass NxsToken::Classify(char ch, int flags, char special) {
+    if (ch == '\n' && (flags & newlineIsToken)) return CharClass::newline;
+    if (IsWhitespaceChar(ch, flags)) return CharClass::white;
+    if (ch == '_')
+        return (flags & (preserveUnderscores | fileNameToken)) ? CharClass::ordinary
+                                                               : CharClass::underscore;
+    if (ch == '[') return CharClass::comment;
+    if (ch == '(' && (flags & parentheticalToken)) return CharClass::paren;
+    if (ch == '{' && (flags & curlyBracketedToken)) return CharClass::curly;
+    if (ch == '"' && (flags & doubleQuotedToken)) return CharClass::dquote;
+    if (ch == '\'') return CharClass::squote;
+    if (!(flags & ignorePunctuation) && IsPunctuationChar(ch, flags, special))
+        return CharClass::punct;
+    return CharClass::ordinary;
+}
+
+constexpr NxsToken::CharClasses NxsToken::MakeClasses(int flags, char special) {
+    CharClasses t{};
+    for (std::size_t c = 0; c < t.size(); ++c)
+        t[c] = Classify(static_cast<char>(c), flags, special);
+    return t;
+}
+
+constinit const NxsToken::CharClasses NxsToken::baseClasses = MakeClasses(0, '\0');
+
+inline const NxsToken::CharClasses& NxsToken::Classes() {
+    int key = labileFlags & ~kClassFreeFlags;
+    if (key == 0) return baseClasses;
+    if (key & useSpecialPunctuation) key |= static_cast<int>(Index(special)) << 16;
+    if (key != classKey) BuildClasses(key);
+    return classTable;
+}
+
+// Only the punctuation set, the line feed, the underscore, the tilde and the special
+// character can change class with the flags; every other character keeps its class.
+void NxsToken::BuildClasses(int key) {
+    classTable = baseClasses;
+    const auto reclassify = [this](char c) {
+        classTable[Index(c)] = Classify(c, labileFlags, special);
+    };
+    for (const char* p = punctuation; *p; ++p) reclassify(*p);
+    for (const char c : {'\n', '_', '~', special}) reclassify(c);
+    classKey = key;
+}
 
 NxsToken::NxsToken(std::istream& i) : in(i), buf(i.rdbuf()) {
     token.reserve(64);
 }
 
-void NxsToken::ThrowReadError() {
+void NxsToken::CheckStreamAtEnd() {
+    // A stream that never opened, or failed while reading, is an error; a plain end is not.
+    if (buf && !in.bad() && (!in.fail() || in.eof())) return;
     errormsg = "Unknown error reading data file (check to make sure file exists)";
     throw NxsException(errormsg, 0, 0, 0);
 }
 
-char NxsToken::GetNextChar() {
-    int c = buf ? buf->sbumpc() : std::char_traits<char>::eof();
-    if (c == std::char_traits<char>::eof()) {
-        // A stream that never opened, or failed while reading, is an error; a plain end is not.
-        if (!buf || in.bad() || (in.fail() && !in.eof())) ThrowReadError();
-        atEOF = true;
-        return '\0';
-    }
+inline char NxsToken::GetNextChar() {
+    const int c = buf ? buf->sbumpc() : kEnd;
+    if (c == '\n' || c == '\r' || c == kEnd) [[unlikely]]
+        return GetLineEndOrEnd(c);
     ++filepos;
-    if (c == '\r' || c == '\n') {
-        if (c == '\r' && buf->sgetc() == '\n') {
-            buf->sbumpc();
-            ++filepos;
-        }
-        ++fileline;
-        filecol = 1;
-        atEOL = true;
-        return '\n';
-    }
     ++filecol;
     atEOL = false;
     return static_cast<char>(c);
 }
 
+char NxsToken::GetLineEndOrEnd(int c) {
+    if (c == kEnd) {
+        CheckStreamAtEnd();
+        atEOF = true;
+        return '\0';
+    }
+    ++filepos;
+    if (c == '\r' && buf->sgetc() == '\n') {
+        buf->sbumpc();
+        ++filepos;
+    }
+    ++fileline;
+    filecol = 1;
+    atEOL = true;
+    return '\n';
+}
+
 bool NxsToken::IsWhitespace(char ch) const {
-    if (ch == '\0' || ch == '\t' || ch == ' ') return true;
-    return ch == '\n' && !(labileFlags & newlineIsToken);
+    return IsWhitespaceChar(ch, labileFlags);
 }
 
 bool NxsToken::IsPunctuation(char ch) const {
-    bool p = kPunctuation.is[static_cast<unsigned char>(ch)];
-    if (labileFlags == 0) return p;
-    if ((labileFlags & tildeIsPunctuation) && ch == '~') p = true;
-    if ((labileFlags & useSpecialPunctuation) && special != '\0' && ch == special) p = true;
-    if ((labileFlags & hyphenNotPunctuation) && ch == '-') p = false;
-    if ((labileFlags & plusMinusNoPunctuation) && (ch == '-' || ch == '+')) p = false;
-    if ((labileFlags & fileNameToken) && ch != '\0' && std::strchr(kFileNameChars, ch)) p = false;
-    return p;
+    return IsPunctuationChar(ch, labileFlags, special);
 }
 
 void NxsToken::OutputComment(const NxsString&) {}
@@ -117,15 +177,12 @@ void NxsToken::GetQuoted() {
         if (atEOF) return;
         if (ch == '\'') {
             ch = GetNextChar();
-            if (ch == '\'' && !atEOF) {
-                token += '\'';
-            } else {
+            if (ch != '\'' || atEOF) {
                 saved = ch;
                 return;
             }
-        } else {
-            token.push_back(ch);
         }
+        token.push_back(ch);
     }
 }
 
@@ -152,29 +209,54 @@ void NxsToken::GetDoubleQuoted() {
 }
 
 void NxsToken::GetNextToken() {
+    // The flags apply to this call only, whether it returns or throws.
+    struct ClearFlags {
+        int& flags;
+        ~ClearFlags() { flags = 0; }
+    } clearFlags{labileFlags};
+
+    const CharClasses& cls = Classes();
     token.clear();
 
-    if (saved == '\0' || IsWhitespace(saved)) {
-        char ch;
+    // A saved character that is not white space starts the token; otherwise white space
+    // is skipped up to the first character that is not.
+    char ch = saved;
+    saved = '\0';
+    if (ch == '\0' || cls[Index(ch)] == CharClass::white) {
         do {
             ch = GetNextChar();
-        } while (!atEOF && IsWhitespace(ch));
-        saved = atEOF ? '\0' : ch;
+            if (atEOF) return;
+        } while (cls[Index(ch)] == CharClass::white);
     }
+    // One matrix cell: the commonest token of all in large files.
+    if ((labileFlags & singleCharacterToken) && cls[Index(ch)] == CharClass::ordinary) {
+        token.push_back(ch);
+        return;
+    }
+    ReadToken(cls, ch);
+}
 
+void NxsToken::ReadToken(const CharClasses& cls, char ch) {
+    const bool single = (labileFlags & singleCharacterToken) != 0;
     for (;;) {
-        if ((labileFlags & singleCharacterToken) && !token.empty()) break;
-
-        char ch;
-        if (saved != '\0') {
-            ch = saved;
-            saved = '\0';
-        } else {
-            ch = GetNextChar();
-            if (atEOF) break;
+        CharClass k = cls[Index(ch)];
+        if (k == CharClass::ordinary) {
+            token.push_back(ch);
+            if (single) return;
+            // The run of ordinary characters that makes up most words and sequences.
+            for (;;) {
+                ch = GetNextChar();
+                if (atEOF) return;
+                k = cls[Index(ch)];
+                if (k != CharClass::ordinary) break;
+                token.push_back(ch);
+            }
         }
 
-        if (ch == '\n' && (labileFlags & newlineIsToken)) {
+        switch (k) {
+        case CharClass::ordinary: // not reached: the run above ends at another class
+            break;
+        case CharClass::newline:
             if (!token.empty()) {
                 atEOL = false;
                 saved = ch;
@@ -182,57 +264,48 @@ void NxsToken::GetNextToken() {
                 atEOL = true;
                 token.push_back(ch);
             }
+            return;
+        case CharClass::white:
+            if (!token.empty()) return;
             break;
-        }
-        if (IsWhitespace(ch)) {
-            if (!token.empty()) break;
-            continue;
-        }
-        if (ch == '_') {
-            token.push_back((labileFlags & (preserveUnderscores | fileNameToken)) ? '_' : ' ');
-            continue;
-        }
-        if (ch == '[') {
+        case CharClass::underscore:
+            token.push_back(' ');
+            if (single) return;
+            break;
+        case CharClass::comment:
             GetComment();
-            if (!token.empty()) break;
-            continue;
-        }
-        if (ch == '(' && (labileFlags & parentheticalToken)) {
+            if (!token.empty()) return;
+            break;
+        case CharClass::paren:
             GetBracketed('(', ')');
-            break;
-        }
-        if (ch == '{' && (labileFlags & curlyBracketedToken)) {
+            return;
+        case CharClass::curly:
             GetBracketed('{', '}');
-            break;
-        }
-        if (ch == '"' && (labileFlags & doubleQuotedToken)) {
+            return;
+        case CharClass::dquote:
             GetDoubleQuoted();
-            break;
-        }
-        if (ch == '\'') {
+            return;
+        case CharClass::squote:
             if (token.empty()) {
                 GetQuoted();
-                break;
+                return;
             }
-            const char next = GetNextChar();
-            if (next == '\'' && !atEOF) {
+            if (GetNextChar() == '\'' && !atEOF) {
                 token.push_back('\'');
-                break;
+                return;
             }
             errormsg = "Expecting second single quote character";
             throw NxsException(errormsg, *this);
-        }
-        if (!(labileFlags & ignorePunctuation) && IsPunctuation(ch)) {
+        case CharClass::punct:
             if (token.empty())
                 token.push_back(ch);
             else
                 saved = ch;
-            break;
+            return;
         }
-        token.push_back(ch);
+        ch = GetNextChar();
+        if (atEOF) return;
     }
-
-    labileFlags = 0;
 }
 
 NxsString NxsToken::GetToken(bool respect_case) {
@@ -254,8 +327,9 @@ bool NxsToken::Equals(const NxsString& s, bool respect_case) const {
 bool NxsToken::Abbreviation(const NxsString& keyword) const {
     std::size_t caps = 0;
     while (caps < keyword.size() && std::isupper(static_cast<unsigned char>(keyword[caps]))) ++caps;
+    // The empty token (end of input) is no abbreviation, even of a keyword without capitals.
     const std::size_t n = token.size();
-    if (n < caps || n > keyword.size() || n == 0) return false;
+    if (n == 0 || n < caps || n > keyword.size()) return false;
     for (std::size_t i = 0; i < n; ++i) {
         if (std::toupper(static_cast<unsigned char>(token[i])) !=
             std::toupper(static_cast<unsigned char>(keyword[i])))
@@ -265,10 +339,7 @@ bool NxsToken::Abbreviation(const NxsString& keyword) const {
 }
 
 void NxsToken::StripWhitespace() {
-    NxsString s;
-    for (const char c : token)
-        if (!IsWhitespace(c)) s.push_back(c);
-    token = s;
+    std::erase_if(token, [this](char c) { return IsWhitespace(c); });
 }
 
 bool NxsToken::IsPunctuationToken() const {
@@ -281,9 +352,9 @@ bool NxsToken::IsWhitespaceToken() const {
 
 char NxsToken::PeekNextRawChar() {
     if (saved != '\0') return saved;
-    const int c = buf ? buf->sgetc() : std::char_traits<char>::eof();
-    if (c == std::char_traits<char>::eof()) {
-        if (!buf || in.bad() || (in.fail() && !in.eof())) ThrowReadError();
+    const int c = buf ? buf->sgetc() : kEnd;
+    if (c == kEnd) {
+        CheckStreamAtEnd();
         return '\0';
     }
     if (c == '\r' || c == '\n') return '\n';

@@ -6,6 +6,7 @@
  * @brief The tokenizer through which every block reader and command handler reads.
  */
 
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <streambuf>
@@ -23,8 +24,9 @@ namespace loxa::nexus {
  * flags change how the next token is cut and are cleared after every GetNextToken().
  *
  * Characters are taken straight from the stream buffer (no sentry, lock or virtual call
- * per character), and the token keeps its storage between calls, so reading large
- * matrices costs little more than reading the file.
+ * per character), each character is classified by one look-up in a table for the current
+ * flags, and the token keeps its storage between calls, so reading large matrices costs
+ * little more than reading the file.
  */
 class NxsToken {
 public:
@@ -52,7 +54,11 @@ public:
     NxsToken(const NxsToken&) = delete;
     NxsToken& operator=(const NxsToken&) = delete;
 
-    /// Reads the next token; an empty token with AtEOF() true marks the end of input.
+    /**
+     * @brief Reads the next token; an empty token with AtEOF() true marks the end of input.
+     *
+     * The labile flags are cleared afterwards, also when the call throws.
+     */
     void GetNextToken();
 
     /// A copy of the token; unless @p respect_case, the stored token is upper-cased first.
@@ -101,8 +107,38 @@ protected:
     bool IsWhitespace(char ch) const;
 
 private:
+    /// What the token loop does with a character under the current flags.
+    enum class CharClass : std::uint8_t {
+        ordinary,   ///< appended to the token
+        white,      ///< ends a word, skipped otherwise
+        newline,    ///< a token of its own under newlineIsToken
+        underscore, ///< appended as a blank
+        comment,    ///< opens a comment
+        paren,      ///< opens a parenthesised token under parentheticalToken
+        curly,      ///< opens a curly-bracketed token under curlyBracketedToken
+        dquote,     ///< opens a double-quoted token under doubleQuotedToken
+        squote,     ///< opens a quoted token, or doubles a quote inside a word
+        punct       ///< a token of its own
+    };
+    using CharClasses = std::array<CharClass, 256>;
+
+    static constexpr bool IsWhitespaceChar(char ch, int flags);
+    static constexpr bool IsPunctuationChar(char ch, int flags, char special);
+    static constexpr CharClass Classify(char ch, int flags, char special);
+    static constexpr CharClasses MakeClasses(int flags, char special);
+    /// The class table for the current flags and special character.
+    const CharClasses& Classes();
+    /// Fills classTable for the current flags, which give @p key.
+    void BuildClasses(int key);
+    /// The classes under no flags.
+    static const CharClasses baseClasses;
+
     char GetNextChar();
-    [[noreturn]] void ThrowReadError();
+    char GetLineEndOrEnd(int c);
+    /// Throws the read error when the end of the stream is a failure, not a plain end.
+    void CheckStreamAtEnd();
+    /// Reads the rest of a token that begins with @p ch, which is not white space.
+    void ReadToken(const CharClasses& cls, char ch);
     void GetComment();
     void GetQuoted();
     void GetBracketed(char open, char close);
@@ -120,7 +156,11 @@ private:
     bool atEOL = false;
     char special = '\0';
     int labileFlags = 0;
-    static const char punctuation[21];
+    /// Flags (and special character) that classTable was built for; -1 before the first.
+    int classKey = -1;
+    CharClasses classTable{};
+    /// The punctuation set under no flags.
+    static constexpr char punctuation[21] = "()[]{}/\\,;:=*'\"`+-<>";
 };
 
 } // namespace loxa::nexus
