@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iostream>
 
 #include "engine/command/cspect.h"
@@ -24,6 +25,13 @@ std::string canonicalPath(const std::string& name) {
     return ec ? name : p.string();
 }
 
+/// Whether @p a and @p b are one file; hard links and bind mounts are seen through.
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
 } // namespace
 
 void CSpect::HandleExecute(NxsToken& token) {
@@ -39,7 +47,7 @@ void CSpect::HandleExecute(NxsToken& token) {
 
     const std::string path = canonicalPath(fn);
     for (const std::string& running : inf_paths) {
-        if (running == path)
+        if (sameFile(running, path))
             ThrowError(NxsString("Error: The file \"") + fn +
                            "\" is already being executed; a file cannot execute itself, "
                            "directly or through other files.",
@@ -55,6 +63,10 @@ void CSpect::HandleExecute(NxsToken& token) {
         Execute(ftoken, true);
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
+    } catch (const std::ios_base::failure&) {
+        // The file buffer throws where the system refuses to read (a directory, an I/O
+        // error); that is the tokenizer's read error, reported where it would report it.
+        NexusError("Unknown error reading data file (check to make sure file exists)", 0, 0, 0);
     }
     inf.close();
     inf_list.pop_back();
