@@ -63,10 +63,6 @@ void CSpect::HandleExecute(NxsToken& token) {
         Execute(ftoken, true);
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
-    } catch (const std::ios_base::failure&) {
-        // The file buffer throws where the system refuses to read (a directory, an I/O
-        // error); that is the tokenizer's read error, reported where it would report it.
-        NexusError("Unknown error reading data file (check to make sure file exists)", 0, 0, 0);
     }
     inf.close();
     inf_list.pop_back();
