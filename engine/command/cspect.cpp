@@ -21,8 +21,12 @@ CSpect::CSpect() {
 }
 
 CSpect::~CSpect() {
-    if (taxa) Detach(taxa);
-    delete taxa;
+    for (nexus::NxsBlock* b :
+         {static_cast<nexus::NxsBlock*>(data), static_cast<nexus::NxsBlock*>(characters),
+          static_cast<nexus::NxsBlock*>(taxa)}) {
+        if (b) Detach(b);
+        delete b;
+    }
     if (logf_open) logf.close();
 }
 
@@ -36,7 +40,11 @@ void CSpect::FactoryDefaults() {
 
 void CSpect::Run(const char* infile) {
     taxa = new nexus::NxsTaxaBlock();
+    characters = new nexus::NxsCharactersBlock(taxa, nullptr);
+    data = new nexus::NxsDataBlock(taxa, nullptr);
     Add(taxa);
+    Add(characters);
+    Add(data);
     Add(this);
     quit_now = false;
 
@@ -94,8 +102,10 @@ void CSpect::HandleNextCommand() {
 
 void CSpect::PrintMessage(bool linefeed) {
     std::cerr << message;
-    if (linefeed) std::cerr << '\n';
-    else std::cerr.flush();
+    if (linefeed)
+        std::cerr << '\n';
+    else
+        std::cerr.flush();
     if (logf_open) WriteToLog(linefeed ? message + "\n" : message);
 }
 
@@ -110,9 +120,13 @@ void CSpect::WriteToLog(const std::string& text) {
     }
 }
 
-unsigned CSpect::CharLabelToNumber(NxsString) { return 0; }
+unsigned CSpect::CharLabelToNumber(NxsString) {
+    return 0;
+}
 
-unsigned CSpect::TaxonLabelToNumber(NxsString) { return 0; }
+unsigned CSpect::TaxonLabelToNumber(NxsString) {
+    return 0;
+}
 
 void CSpect::Reset() {}
 
@@ -123,7 +137,16 @@ void CSpect::SkippingCommand(NxsString commandName) {
     PrintMessage(true);
 }
 
-bool CSpect::EnteringBlock(const NxsToken&, NxsString blockName) {
+bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
+    if (blockName == "CHARACTERS" && taxa->IsEmpty())
+        ThrowError("A CHARACTERS block in a NEXUS file must be proceeded by a TAXA block.\n"
+                   "This problem can be solved by either providing a TAXA block or by\n"
+                   "rename the CHARACTERS block to a DATA block.",
+                   token);
+    if (blockName == "TAXA" || blockName == "CHARACTERS" || blockName == "DATA") {
+        characters->Reset();
+        data->Reset();
+    }
     message = "Reading ";
     message += blockName;
     message += " block.";
@@ -132,6 +155,23 @@ bool CSpect::EnteringBlock(const NxsToken&, NxsString blockName) {
 }
 
 void CSpect::ExitingBlock(const NxsToken&, NxsString) {}
+
+nexus::NxsCharactersBlock* CSpect::RequestCurCharactersblock(const NxsToken& token) {
+    // Only a block that has read its whole matrix holds an alignment: one that failed before
+    // or inside its MATRIX command is not empty, but must not be analysed.
+    const bool inCharacters = characters->HasMatrix();
+    const bool inData = data->HasMatrix();
+    if (inCharacters && inData)
+        ThrowError("Major inconsitency: The CHARACTERS block and the DATA block are both "
+                   "non-empty.\n This situation should never occur.",
+                   token);
+    if (inCharacters) return characters;
+    if (inData) return data;
+    ThrowError("No CHARACTERS block or DATA block has been red in.\n"
+               "Use the command \"exe filename\" to read in a nexus file with\n"
+               "a CHARACTERS or DATA block before executing this command.",
+               token);
+}
 
 void CSpect::SkippingBlock(NxsString blockName) {
     message = "Skipping unknown block (";
