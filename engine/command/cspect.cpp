@@ -21,12 +21,12 @@ CSpect::CSpect() {
 }
 
 CSpect::~CSpect() {
-    for (nexus::NxsBlock* b :
-         {static_cast<nexus::NxsBlock*>(data), static_cast<nexus::NxsBlock*>(characters),
-          static_cast<nexus::NxsBlock*>(taxa)}) {
-        if (b) Detach(b);
-        delete b;
-    }
+    if (data) Detach(data);
+    delete data;
+    if (characters) Detach(characters);
+    delete characters;
+    if (taxa) Detach(taxa);
+    delete taxa;
     if (logf_open) logf.close();
 }
 
