@@ -274,24 +274,34 @@ unsigned NxsCharactersBlock::ReadCells(NxsToken& token, CellRun run, unsigned co
             pendingCells = true;
             pendingFrom = 0;
         }
+        // Everything the loop touches is local: a store through a byte pointer may alias
+        // any member, which would otherwise be reloaded after every cell.
         const std::string& text = token.GetTokenReference();
+        const char* const chars = text.data();
         const std::size_t len = text.size();
+        const std::int16_t* const lookup = cellLookup.data();
+        Code* const codes = matrix->CodeData();
+        const std::size_t stride = run.stride;
+        const bool drop = run.drop;
+        const unsigned first = n;
+        std::size_t cell = run.cell;
         std::size_t p = pendingFrom;
         while (n < count && p < len) {
-            const int entry = cellLookup[static_cast<unsigned char>(text[p])];
+            const int entry = lookup[static_cast<unsigned char>(chars[p])];
             if (entry >= 0) {
-                if (!run.drop) matrix->SetCode(run.cell, static_cast<Code>(entry));
+                if (!drop) codes[cell] = static_cast<Code>(entry);
                 ++p;
             } else {
-                p = DecodeSpecialCell(text, p, entry, run);
+                CellRun here = run;
+                here.cell = cell;
+                (run.alongTaxa ? here.taxon : here.character) += n - first;
+                p = DecodeSpecialCell(text, p, entry, here);
             }
-            run.cell += run.stride;
-            if (run.alongTaxa)
-                ++run.taxon;
-            else
-                ++run.character;
+            cell += stride;
             ++n;
         }
+        run.cell = cell;
+        (run.alongTaxa ? run.taxon : run.character) += n - first;
         pendingFrom = p;
         pendingCells = p < len;
     }

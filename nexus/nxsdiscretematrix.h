@@ -25,7 +25,8 @@ namespace loxa::nexus {
  * sets interned in a small palette (an ambiguity code such as N reads into the palette once
  * and then costs one byte per cell). Cells the byte cannot describe (a state above 127 in
  * tokens mode, or more distinct sets than the palette holds) carry a marker code and live
- * in a side table keyed by cell index.
+ * in a side table keyed by cell index. The side table is consulted only for cells that carry
+ * the marker, so a cell overwritten with a plain code may leave an unused entry behind.
  *
  * The code array is allocated zeroed (missing) without being written, so its pages cost
  * memory only once the reader fills them.
@@ -95,10 +96,9 @@ public:
     Code CodeOf(const NxsDiscreteDatum& d);
     Code GetCode(std::size_t cell) const { return codes[cell]; }
     /// Stores a code that CodeOf() or StateCode() gave (never kSideCode).
-    void SetCode(std::size_t cell, Code c) {
-        if (codes[cell] == kSideCode) side.erase(cell);
-        codes[cell] = c;
-    }
+    void SetCode(std::size_t cell, Code c) { codes[cell] = c; }
+    /// The code array, for a reader that stores codes of CodeOf() or StateCode() cell by cell.
+    Code* CodeData() { return codes.get(); }
     void SetDatumAt(std::size_t cell, const NxsDiscreteDatum& d);
     void CopyCell(std::size_t from, std::size_t to);
 
