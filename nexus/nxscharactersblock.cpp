@@ -31,8 +31,8 @@ NxsStringMap NucleotideEquates(char t) {
 
 constexpr const char* kProteinSymbols = "ACDEFGHIKLMNPQRSTVWY*";
 
-/// Whether @p c may not be a MISSING, GAP, MATCHCHAR or EQUATE symbol: NEXUS punctuation
-/// other than + and -.
+/// Whether the one-character token may not be a MISSING, GAP, MATCHCHAR or EQUATE symbol: NEXUS
+/// punctuation other than + and -.
 bool IsForbiddenPunctuation(const NxsToken& token) {
     return token.IsPunctuationToken() && !token.IsPlusMinusToken();
 }
@@ -160,7 +160,8 @@ unsigned NxsCharactersBlock::TaxonLabelToNumber(NxsString label) {
 char NxsCharactersBlock::GetState(unsigned i, unsigned j, unsigned k) const {
     if (matrix->IsGap(i, j)) return gap;
     if (matrix->IsMissing(i, j)) return missing;
-    return symbols[matrix->GetState(i, j, k)];
+    const unsigned s = matrix->GetState(i, j, k);
+    return s < symbols.size() ? symbols[s] : '\0';
 }
 
 // ---------------------------------------------------------------------------------------
@@ -177,26 +178,30 @@ void NxsCharactersBlock::Read(NxsToken& token) {
                        token.GetToken() + " instead",
                    token);
 
+    // In this order; ELIMINATE is skipped as an unknown command.
+    static const struct {
+        const char* name;
+        void (NxsCharactersBlock::*handle)(NxsToken&);
+    } kCommands[] = {
+        {"DIMENSIONS", &NxsCharactersBlock::HandleDimensions},
+        {"FORMAT", &NxsCharactersBlock::HandleFormat},
+        {"TAXLABELS", &NxsCharactersBlock::HandleTaxlabels},
+        {"CHARSTATELABELS", &NxsCharactersBlock::HandleCharstatelabels},
+        {"CHARLABELS", &NxsCharactersBlock::HandleCharlabels},
+        {"STATELABELS", &NxsCharactersBlock::HandleStatelabels},
+        {"MATRIX", &NxsCharactersBlock::HandleMatrix},
+    };
     for (;;) {
         token.GetNextToken();
         DemandNotEOF(token);
-        if (token.Equals("DIMENSIONS")) {
-            HandleDimensions(token);
-        } else if (token.Equals("FORMAT")) {
-            HandleFormat(token);
-        } else if (token.Equals("TAXLABELS")) {
-            HandleTaxlabels(token);
-        } else if (token.Equals("CHARSTATELABELS")) {
-            HandleCharstatelabels(token);
-        } else if (token.Equals("CHARLABELS")) {
-            HandleCharlabels(token);
-        } else if (token.Equals("STATELABELS")) {
-            HandleStatelabels(token);
-        } else if (token.Equals("MATRIX")) {
-            HandleMatrix(token);
-        } else if (token.Equals("END") || token.Equals("ENDBLOCK")) {
+        if (token.Equals("END") || token.Equals("ENDBLOCK")) {
             HandleEndblock(token);
             return;
+        }
+        const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                           [&](const auto& c) { return token.Equals(c.name); });
+        if (command != std::end(kCommands)) {
+            (this->*command->handle)(token);
         } else {
             SkippingCommand(token.GetToken());
             SkipToSemicolon(token);
@@ -205,6 +210,8 @@ void NxsCharactersBlock::Read(NxsToken& token) {
 }
 
 void NxsCharactersBlock::HandleDimensions(NxsToken& token) {
+    // The matrix's shape follows the dimensions; changing them under it would break it.
+    if (matrix) ThrowError("The DIMENSIONS command must come before the MATRIX command", token);
     // Reads "= count" after NTAX or NCHAR; counts beyond the range of a matrix are refused.
     const auto readCount = [&](const char* keyword) {
         token.GetNextToken();
@@ -252,6 +259,8 @@ void NxsCharactersBlock::HandleDimensions(NxsToken& token) {
 }
 
 void NxsCharactersBlock::HandleFormat(NxsToken& token) {
+    // The cells are states of the symbols and state labels the format defines.
+    if (matrix) ThrowError("The FORMAT command must come before the MATRIX command", token);
     bool symbolsGiven = false; // MISSING, GAP, SYMBOLS or MATCHCHAR came earlier
     bool haveToken = false;    // the current token is the next subcommand already
 
@@ -262,6 +271,12 @@ void NxsCharactersBlock::HandleFormat(NxsToken& token) {
             ThrowError(NxsString("Expecting '=' after keyword ") + keyword + " but found " +
                            token.GetToken() + " instead",
                        token);
+    };
+    // "= value" after a subcommand; the value is the current token afterwards.
+    const auto readValue = [&](const char* keyword) {
+        demandEquals(keyword);
+        token.GetNextToken();
+        DemandNotEOF(token);
     };
     // Switches take an optional "=YES" or "=NO": files written by other programs often say
     // INTERLEAVE=YES or LABELS=NO. The bare keyword means YES.
@@ -284,9 +299,7 @@ void NxsCharactersBlock::HandleFormat(NxsToken& token) {
     // white space.
     const auto readSymbol = [&](const char* keyword, const char* punctuationEnd) {
         symbolsGiven = true;
-        demandEquals(keyword);
-        token.GetNextToken();
-        DemandNotEOF(token);
+        readValue(keyword);
         if (token.GetTokenLength() != 1)
             ThrowError(NxsString(keyword) + " symbol should be a single character, but " +
                            token.GetToken() + " was specified",
@@ -309,9 +322,7 @@ void NxsCharactersBlock::HandleFormat(NxsToken& token) {
         if (token.Equals(";")) break;
 
         if (token.Equals("DATATYPE")) {
-            demandEquals("DATATYPE");
-            token.GetNextToken();
-            DemandNotEOF(token);
+            readValue("DATATYPE");
             static const struct {
                 const char* name;
                 DataTypesEnum type;
@@ -367,9 +378,7 @@ void NxsCharactersBlock::HandleFormat(NxsToken& token) {
                 ThrowError(msg, token);
             }
         } else if (token.Equals("EQUATE")) {
-            demandEquals("EQUATE");
-            token.GetNextToken();
-            DemandNotEOF(token);
+            readValue("EQUATE");
             if (!token.Equals("\""))
                 ThrowError(NxsString("Expecting '\"' after keyword EQUATE but found ") +
                                token.GetToken() + " instead",
@@ -411,15 +420,11 @@ void NxsCharactersBlock::HandleFormat(NxsToken& token) {
         } else if (token.Equals("INTERLEAVE")) {
             interleaving = readSwitch("INTERLEAVE");
         } else if (token.Equals("ITEMS")) {
-            demandEquals("ITEMS");
-            token.GetNextToken();
-            DemandNotEOF(token);
+            readValue("ITEMS");
             if (!token.Equals("STATES"))
                 ThrowError("Sorry, only ITEMS=STATES supported at this time", token);
         } else if (token.Equals("STATESFORMAT")) {
-            demandEquals("STATESFORMAT");
-            token.GetNextToken();
-            DemandNotEOF(token);
+            readValue("STATESFORMAT");
             if (!token.Equals("STATESPRESENT"))
                 ThrowError("Sorry, only STATESFORMAT=STATESPRESENT supported at this time", token);
         } else if (token.Equals("TOKENS")) {
@@ -682,6 +687,19 @@ void WriteCount(std::ostream& out, unsigned n, const char* none, const char* one
         out << n << many;
 }
 
+/// The heading, then the 1-based number of every cleared flag on a line, or @p none.
+void WriteInactive(std::ostream& out, const std::vector<bool>& flags, const char* heading,
+                   const char* none) {
+    out << heading;
+    bool any = false;
+    for (std::size_t k = 0; k < flags.size(); ++k) {
+        if (flags[k]) continue;
+        out << "    " << (k + 1) << '\n';
+        any = true;
+    }
+    if (!any) out << none;
+}
+
 } // namespace
 
 void NxsCharactersBlock::Report(std::ostream& out) {
@@ -751,23 +769,10 @@ void NxsCharactersBlock::Report(std::ostream& out) {
         for (const unsigned i : eliminated) out << "    " << (i + 1) << '\n';
     }
 
-    out << "  The following characters have been excluded:\n";
-    bool any = false;
-    for (unsigned j = 0; j < activeChar.size(); ++j) {
-        if (activeChar[j]) continue;
-        out << "    " << (j + 1) << '\n';
-        any = true;
-    }
-    if (!any) out << "    (no characters excluded)\n";
-
-    out << "  The following taxa have been deleted:\n";
-    any = false;
-    for (unsigned i = 0; i < activeTaxon.size(); ++i) {
-        if (activeTaxon[i]) continue;
-        out << "    " << (i + 1) << '\n';
-        any = true;
-    }
-    if (!any) out << "    (no taxa deleted)\n";
+    WriteInactive(out, activeChar, "  The following characters have been excluded:\n",
+                  "    (no characters excluded)\n");
+    WriteInactive(out, activeTaxon, "  The following taxa have been deleted:\n",
+                  "    (no taxa deleted)\n");
 
     out << "  Data matrix:\n";
     DebugShowMatrix(out, false, "    ");

@@ -154,7 +154,8 @@ public:
         if (matrix->IsMissing(i, j)) return -2;
         return static_cast<int>(matrix->GetState(i, j, k));
     }
-    /// The symbol of the k-th state; the gap or missing symbol for such a cell.
+    /// The symbol of the k-th state; the gap or missing symbol for such a cell; 0 for a state
+    /// without a symbol (tokens mode).
     char GetState(unsigned i, unsigned j, unsigned k = 0) const;
     /// @}
 
@@ -233,6 +234,9 @@ private:
     /// Makes this block the assumptions block's current characters block.
     void NotifyAssumptionsBlock() {}
 
+    /// Reads a row label; a ";" in its place is refused when @p semicolonEnds, with the number
+    /// of characters read so far.
+    NxsString ReadMatrixLabel(NxsToken& token, bool semicolonEnds, unsigned charactersRead);
     void ReadRowLabel(NxsToken& token, unsigned i, unsigned first,
                       std::unordered_set<std::string>& newLabels);
     void ReadCharacterLabel(NxsToken& token, unsigned c, unsigned first,

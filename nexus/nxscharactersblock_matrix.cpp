@@ -146,16 +146,21 @@ void NxsCharactersBlock::HandleTransposedMatrix(NxsToken& token) {
     }
 }
 
-void NxsCharactersBlock::ReadRowLabel(NxsToken& token, unsigned i, unsigned first,
-                                      std::unordered_set<std::string>& newLabels) {
+NxsString NxsCharactersBlock::ReadMatrixLabel(NxsToken& token, bool semicolonEnds,
+                                              unsigned charactersRead) {
     NextMatrixToken(token);
     DemandNotEOF(token);
-    const NxsString label = token.GetToken();
-    if (label == ";" && (i == 0 || (newtaxa && first == 0))) {
+    if (semicolonEnds && token.Equals(";")) {
         NxsString msg("Unexpected ; (after only ");
-        msg << first << " characters were read)";
+        msg << charactersRead << " characters were read)";
         ThrowError(msg, token);
     }
+    return token.GetToken();
+}
+
+void NxsCharactersBlock::ReadRowLabel(NxsToken& token, unsigned i, unsigned first,
+                                      std::unordered_set<std::string>& newLabels) {
+    const NxsString label = ReadMatrixLabel(token, i == 0 || (newtaxa && first == 0), first);
     if (first == 0 && newtaxa) {
         if (!newLabels.insert(label).second)
             ThrowError("Data for this taxon (" + label + ") has already been saved", token);
@@ -179,14 +184,7 @@ void NxsCharactersBlock::ReadRowLabel(NxsToken& token, unsigned i, unsigned firs
 
 void NxsCharactersBlock::ReadCharacterLabel(NxsToken& token, unsigned c, unsigned first,
                                             std::unordered_set<std::string>& newLabels) {
-    NextMatrixToken(token);
-    DemandNotEOF(token);
-    const NxsString label = token.GetToken();
-    if (label == ";" && first == 0) {
-        NxsString msg("Unexpected ; (after only ");
-        msg << c << " characters were read)";
-        ThrowError(msg, token);
-    }
+    const NxsString label = ReadMatrixLabel(token, first == 0, c);
     if (first == 0 && newchar) {
         if (!newLabels.insert(label).second)
             ThrowError("Data for this character (" + label + ") has already been saved", token);
