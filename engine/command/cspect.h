@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "nexus/nxsblock.h"
+#include "nexus/nxscharactersblock.h"
+#include "nexus/nxsdatablock.h"
 #include "nexus/nxsdistancesblock.h"
 #include "nexus/nxsreader.h"
 #include "nexus/nxsstring.h"
@@ -65,6 +67,13 @@ public:
     void NexusError(nexus::NxsString msg, nexus::file_pos pos, long line, long col) override;
     void SkippingBlock(nexus::NxsString blockName) override;
 
+    /**
+     * @brief The block that holds the current alignment: the one of the characters and data
+     * blocks that has read a whole matrix. Raises an error at @p token when neither or both
+     * have one.
+     */
+    nexus::NxsCharactersBlock* RequestCurCharactersblock(const nexus::NxsToken& token);
+
     /// Whether a file is being executed.
     bool inf_open() const { return !inf_list.empty(); }
     bool QuitNow() const { return quit_now; }
@@ -101,6 +110,8 @@ private:
 
     nexus::NxsTreesBlock* trees = nullptr;
     nexus::NxsTaxaBlock* taxa = nullptr;
+    nexus::NxsCharactersBlock* characters = nullptr;
+    nexus::NxsDataBlock* data = nullptr;
     nexus::NxsDistancesBlock* distances = nullptr;
 };
 

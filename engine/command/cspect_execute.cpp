@@ -67,6 +67,8 @@ void CSpect::HandleExecute(NxsToken& token) {
     inf.close();
     inf_list.pop_back();
     inf_paths.pop_back();
+    // Every alignment is found in the characters block, wherever the file put it.
+    if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
 }
 
 } // namespace loxa::engine
