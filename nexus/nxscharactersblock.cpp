@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "nexus/nxsassumptionsblock.h"
 #include "nexus/nxsexception.h"
+#include "nexus/nxssetreader.h"
 #include "nexus/nxstoken.h"
 
 namespace loxa::nexus {
@@ -178,13 +180,14 @@ void NxsCharactersBlock::Read(NxsToken& token) {
                        token.GetToken() + " instead",
                    token);
 
-    // In this order; ELIMINATE is skipped as an unknown command.
+    // In this order.
     static const struct {
         const char* name;
         void (NxsCharactersBlock::*handle)(NxsToken&);
     } kCommands[] = {
         {"DIMENSIONS", &NxsCharactersBlock::HandleDimensions},
         {"FORMAT", &NxsCharactersBlock::HandleFormat},
+        {"ELIMINATE", &NxsCharactersBlock::HandleEliminate},
         {"TAXLABELS", &NxsCharactersBlock::HandleTaxlabels},
         {"CHARSTATELABELS", &NxsCharactersBlock::HandleCharstatelabels},
         {"CHARLABELS", &NxsCharactersBlock::HandleCharlabels},
@@ -212,6 +215,9 @@ void NxsCharactersBlock::Read(NxsToken& token) {
 void NxsCharactersBlock::HandleDimensions(NxsToken& token) {
     // The matrix's shape follows the dimensions; changing them under it would break it.
     if (matrix) ThrowError("The DIMENSIONS command must come before the MATRIX command", token);
+    // The eliminated set and the storage columns were built for the NCHAR given before.
+    if (!eliminated.empty())
+        ThrowError("The DIMENSIONS command must come before the ELIMINATE command", token);
     // Reads "= count" after NTAX or NCHAR; counts beyond the range of a matrix are refused.
     const auto readCount = [&](const char* keyword) {
         token.GetNextToken();
@@ -470,6 +476,28 @@ void NxsCharactersBlock::HandleTaxlabels(NxsToken& token) {
         ThrowError("Number of taxon labels is less than NTAX specified in DIMENSIONS command",
                    token);
     newtaxa = false;
+}
+
+void NxsCharactersBlock::HandleEliminate(NxsToken& token) {
+    if (ncharTotal == 0) ThrowError("NCHAR must be specified before the ELIMINATE command", token);
+    // The whole set is read and checked before anything of the block changes.
+    NxsUnsignedSet set;
+    NxsSetReader(token, ncharTotal, set, *this, NxsSetReader::charset).Run();
+    if (!set.empty() && (!charLabels.empty() || !charStates.empty()))
+        ThrowError("The ELIMINATE command must appear before character\n(or character state) "
+                   "labels are specified",
+                   token);
+    if (charPosBuilt)
+        ThrowError("Only one ELIMINATE command is allowed, and it must appear before the MATRIX "
+                   "command",
+                   token);
+    eliminated = std::move(set);
+    nchar = ncharTotal - static_cast<unsigned>(eliminated.size());
+    BuildCharPosArray(true);
+}
+
+void NxsCharactersBlock::NotifyAssumptionsBlock() {
+    if (assumptionsBlock) assumptionsBlock->SetCallback(this);
 }
 
 void NxsCharactersBlock::HandleCharlabels(NxsToken& token) {

@@ -175,6 +175,8 @@ protected:
     void HandleCharlabels(NxsToken& token);
     void HandleCharstatelabels(NxsToken& token);
     void HandleStatelabels(NxsToken& token);
+    /// Reads the set of characters that are read but not stored.
+    void HandleEliminate(NxsToken& token);
     void HandleEndblock(NxsToken& token);
 
     /// The default symbols and equates of the data type.
@@ -232,7 +234,7 @@ private:
     };
 
     /// Makes this block the assumptions block's current characters block.
-    void NotifyAssumptionsBlock() {}
+    void NotifyAssumptionsBlock();
 
     /// Reads a row label; a ";" in its place is refused when @p semicolonEnds, with the number
     /// of characters read so far.

@@ -28,6 +28,7 @@ CSpect::~CSpect() {
     delete data;
     delete distances;
     delete characters;
+    delete assumptions;
     delete trees;
     delete taxa;
     if (logf_open) logf.close();
@@ -44,11 +45,13 @@ void CSpect::FactoryDefaults() {
 void CSpect::Run(const char* infile) {
     taxa = new nexus::NxsTaxaBlock();
     trees = new nexus::NxsTreesBlock(taxa);
-    characters = new nexus::NxsCharactersBlock(taxa, nullptr);
+    assumptions = new myNxsAssumptionsBlock(taxa);
+    characters = new nexus::NxsCharactersBlock(taxa, assumptions);
     distances = new nexus::NxsDistancesBlock(taxa);
-    data = new nexus::NxsDataBlock(taxa, nullptr);
+    data = new nexus::NxsDataBlock(taxa, assumptions);
     Add(taxa);
     Add(trees);
+    Add(assumptions);
     Add(characters);
     Add(distances);
     Add(data);
@@ -155,6 +158,7 @@ bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
         trees->Reset();
         characters->Reset();
         data->Reset();
+        assumptions->Reset();
         distances->Reset();
     }
     message = "Reading ";

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/command/mynxsassumptionsblock.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsdatablock.h"
@@ -109,6 +110,7 @@ private:
     nexus::NxsString logfname;
 
     nexus::NxsTreesBlock* trees = nullptr;
+    myNxsAssumptionsBlock* assumptions = nullptr;
     nexus::NxsTaxaBlock* taxa = nullptr;
     nexus::NxsCharactersBlock* characters = nullptr;
     nexus::NxsDataBlock* data = nullptr;

@@ -357,25 +357,6 @@ TEST(NxsCharactersBlock, ReportOfTokensAndEmptyBlocks) {
         << report;
 }
 
-/// Eliminates characters right after FORMAT, as the ELIMINATE command does, to test the
-/// bookkeeping of eliminated characters.
-class EliminatingBlock : public NxsCharactersBlock {
-public:
-    EliminatingBlock(NxsTaxaBlock* t, NxsUnsignedSet set)
-        : NxsCharactersBlock(t, nullptr), toEliminate(std::move(set)) {}
-
-protected:
-    void HandleFormat(NxsToken& token) override {
-        NxsCharactersBlock::HandleFormat(token);
-        eliminated = toEliminate;
-        nchar = ncharTotal - static_cast<unsigned>(eliminated.size());
-        BuildCharPosArray(true);
-    }
-
-private:
-    NxsUnsignedSet toEliminate;
-};
-
 /// Reads @p body into @p b after its block name; returns the error, if any.
 std::string readBlock(NxsBlock& b, const std::string& body) {
     std::istringstream in(body);
@@ -393,12 +374,13 @@ TEST(NxsCharactersBlock, EliminatedCharactersAreReadButNotStored) {
     taxa.AddTaxonLabel("a");
     taxa.AddTaxonLabel("b");
     for (const char* format : {"datatype=dna", "datatype=dna transpose"}) {
-        EliminatingBlock b(&taxa, {1, 2});
+        NxsCharactersBlock b(&taxa, nullptr);
         const std::string matrix = std::string(format).find("transpose") != std::string::npos
                                        ? "matrix one AC two CG three GT four TA five AC;"
                                        : "matrix a ACGTA b CGTAC;";
         ASSERT_EQ(readBlock(b, std::string("; dimensions nchar=5; format ") + format +
-                                   "; charlabels one two three four five; " + matrix + " end;"),
+                                   "; eliminate 2-3; charlabels one two three four five; " +
+                                   matrix + " end;"),
                   "")
             << format;
         ASSERT_EQ(b.GetNChar(), 3u);
@@ -428,9 +410,41 @@ TEST(NxsCharactersBlock, EliminatedCharactersAreReadButNotStored) {
     }
 
     // The cells of an eliminated character are checked like any other.
-    EliminatingBlock b(&taxa, {1});
-    EXPECT_EQ(readBlock(b, "; dimensions nchar=3; format datatype=dna; matrix a AZA b CCC;"),
+    NxsCharactersBlock b(&taxa, nullptr);
+    EXPECT_EQ(readBlock(b, "; dimensions nchar=3; format datatype=dna; eliminate 2; matrix a AZA b "
+                           "CCC;"),
               "State specified (Z) for taxon 1, character 2, not found in list of valid symbols");
+}
+
+TEST(NxsCharactersBlock, EliminateErrorsChangeNothing) {
+    NxsTaxaBlock taxa;
+    taxa.AddTaxonLabel("a");
+    const struct {
+        const char* body;
+        const char* error;
+    } cases[] = {
+        {"; eliminate 1;", "NCHAR must be specified before the ELIMINATE command"},
+        {"; dimensions nchar=3; eliminate 4;",
+         "Character number out of range (or range incorrectly specified) in set specification"},
+        {"; dimensions nchar=3; charlabels x y z; eliminate 2;",
+         "The ELIMINATE command must appear before character\n(or character state) labels are "
+         "specified"},
+        {"; dimensions nchar=3; eliminate 1; eliminate 2;",
+         "Only one ELIMINATE command is allowed, and it must appear before the MATRIX command"},
+        {"; dimensions nchar=3; format datatype=dna; matrix a ACG; eliminate 2;",
+         "Only one ELIMINATE command is allowed, and it must appear before the MATRIX command"},
+        {"; dimensions nchar=3; eliminate 2; dimensions nchar=2;",
+         "The DIMENSIONS command must come before the ELIMINATE command"},
+    };
+    for (const auto& c : cases) {
+        NxsCharactersBlock b(&taxa, nullptr);
+        EXPECT_EQ(readBlock(b, c.body), c.error) << c.body;
+    }
+    // A failing set leaves the earlier elimination as it was.
+    NxsCharactersBlock b(&taxa, nullptr);
+    EXPECT_NE(readBlock(b, "; dimensions nchar=3; eliminate 1; eliminate 9;"), "");
+    EXPECT_TRUE(b.IsEliminated(0));
+    EXPECT_EQ(b.GetNChar(), 2u);
 }
 
 TEST(NxsCharactersBlock, ExclusionAndDeletion) {
