@@ -7,6 +7,7 @@
  */
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@
 #include "nexus/nxstreesblock.h"
 
 namespace loxa::engine {
+
+class CHandle_out_file;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
 void printLogfileHeader(std::ostream& out);
@@ -91,6 +94,22 @@ private:
     void HandleEndblock(nexus::NxsToken& token);
     void HandleExecute(nexus::NxsToken& token);
     void HandleLog(nexus::NxsToken& token);
+    void HandleHelp(nexus::NxsToken& token);
+    void HandleShow(nexus::NxsToken& token);
+    void HandleShowReferences(nexus::NxsToken& token);
+
+    /**
+     * @brief Writes a command's output where its options send it.
+     *
+     * With a FIle option the output goes to that file (after the overwrite question) and
+     * "<savedWhat> saved to\nfile: ..." is printed; when the file cannot be written the
+     * command's abort message names @p commandInAbort (as the command writes its name,
+     * with its parentheses or quotes). Otherwise it goes to @p channel and, while the log is
+     * open, once more to the log, where @p write is told that it writes the log copy.
+     */
+    void WriteOutput(CHandle_out_file& out, std::ostream& channel, const char* savedWhat,
+                     const char* commandInAbort,
+                     const std::function<void(std::ostream&, bool logCopy)>& write);
 
     /// Opens the log file @p name (emptying it unless @p append) and writes its header;
     /// false, with an error printed, when it cannot be opened.

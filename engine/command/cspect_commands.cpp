@@ -26,8 +26,11 @@ struct CSpect::CommandEntry {
 
 const CSpect::CommandEntry CSpect::commandTable[] = {
     {"ENdblock", CommandEntry::endblock, nullptr, nullptr},
+    {"Help", CommandEntry::handler, &CSpect::HandleHelp, nullptr},
     {"Log", CommandEntry::handler, &CSpect::HandleLog, nullptr},
     {"EXEcute", CommandEntry::handler, &CSpect::HandleExecute, nullptr},
+    {"SHow", CommandEntry::handler, &CSpect::HandleShow, nullptr},
+    {"REFerences", CommandEntry::handler, &CSpect::HandleShowReferences, nullptr},
     {"!", CommandEntry::refusal, nullptr,
      "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "
      "UNIX operating systems."},
