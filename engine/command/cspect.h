@@ -97,6 +97,17 @@ private:
     void HandleHelp(nexus::NxsToken& token);
     void HandleShow(nexus::NxsToken& token);
     void HandleShowReferences(nexus::NxsToken& token);
+    void HandleExset(nexus::NxsToken& token);
+    void HandleInclude(nexus::NxsToken& token);
+    void HandleExclude(nexus::NxsToken& token);
+    void HandleDeleteTaxa(nexus::NxsToken& token);
+    void HandleRestoreTaxa(nexus::NxsToken& token);
+    void HandleAssume(nexus::NxsToken& token);
+
+    struct SelectionCommand;
+    /// Reads a set expression (with an optional "/ only") and applies it to the current
+    /// alignment's characters or taxa.
+    void ApplySelection(nexus::NxsToken& token, const SelectionCommand& command);
 
     /**
      * @brief Writes a command's output where its options send it.
