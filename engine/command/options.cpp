@@ -1,5 +1,7 @@
 #include "engine/command/options.h"
 
+#include <climits>
+
 #include "nexus/nxsexception.h"
 
 namespace loxa::engine {
@@ -16,6 +18,45 @@ void demandNotEOF(const NxsToken& token) {
         throw NxsException("Unexpected end of file encountered", token);
 }
 
+NxsString lowerCase(const char* name) {
+    NxsString lower(name);
+    lower.ToLower();
+    return lower;
+}
+
+/**
+ * @brief Reads "=" and the value of option @p name, whose name is the current token; leaves
+ * the token on the value. @p valueFlags are the token flags the value is read with.
+ */
+void readOptionValue(NxsToken& token, const char* name, const char* expecting, int valueFlags) {
+    token.GetNextToken();
+    if (!token.Equals("="))
+        throw NxsException(NxsString("Error: Expecting '=' at this position, but found ") +
+                               token.GetToken() + " instead",
+                           token);
+
+    if (valueFlags) token.SetLabileFlagBit(valueFlags);
+    token.GetNextToken();
+    demandNotEOF(token);
+    if (token.Equals(";"))
+        throw NxsException(NxsString("Error: Expecting ") + expecting +
+                               " as allowed values for the (" + lowerCase(name) +
+                               ") option, but found ';' (end of command) instead.",
+                           token);
+}
+
+/// Whether @p text is a whole number in the unsigned range; if so it is stored in @p value.
+bool wholeNumber(const NxsString& text, unsigned& value) {
+    try {
+        const long number = text.ConvertToLong();
+        if (number < 0 || static_cast<unsigned long>(number) > UINT_MAX) return false;
+        value = static_cast<unsigned>(number);
+        return true;
+    } catch (const NxsString::NxsX_NotAnInt&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool NextOption(NxsToken& token) {
@@ -27,25 +68,21 @@ bool IsOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, NxsStrin
                                      const char* expecting) {
     if (!token.Abbreviation(name)) return false;
     const bool isFile = token.Abbreviation("FIle");
-
-    token.GetNextToken();
-    if (!token.Equals("="))
-        throw NxsException(NxsString("Error: Expecting '=' at this position, but found ") +
-                               token.GetToken() + " instead",
-                           token);
-
-    if (isFile) token.SetLabileFlagBit(NxsToken::fileNameToken);
-    token.GetNextToken();
-    demandNotEOF(token);
-    if (token.Equals(";")) {
-        NxsString lower(name);
-        lower.ToLower();
-        throw NxsException(NxsString("Error: Expecting ") + expecting +
-                               " as allowed values for the (" + lower +
-                               ") option, but found ';' (end of command) instead.",
-                           token);
-    }
+    readOptionValue(token, name, expecting, isFile ? NxsToken::fileNameToken : 0);
     value = token.GetToken();
+    token.GetNextToken();
+    return true;
+}
+
+bool IsUnsignedOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, unsigned& value,
+                                             const char* expecting) {
+    if (!token.Abbreviation(name)) return false;
+    readOptionValue(token, name, expecting, NxsToken::plusMinusNoPunctuation);
+    const NxsString text = token.GetToken();
+    if (!wholeNumber(text, value))
+        throw NxsException(NxsString("Error: Expecting ") + expecting + " as the value of the (" +
+                               lowerCase(name) + ") option, but found \"" + text + "\" instead.",
+                           token);
     token.GetNextToken();
     return true;
 }
@@ -64,11 +101,9 @@ bool IsOption_YesNo_andIfTrue_GetNextToken(NxsToken& token, const char* name, bo
     } else if (answer.Abbreviates("No")) {
         value = false;
     } else {
-        NxsString lower(name);
-        lower.ToLower();
         throw NxsException(
-            NxsString("Error: Expecting 'yes' or 'no' as allowed values for the \"") + lower +
-                "\" option, but found \"" + answer + "\" instead.",
+            NxsString("Error: Expecting 'yes' or 'no' as allowed values for the \"") +
+                lowerCase(name) + "\" option, but found \"" + answer + "\" instead.",
             token);
     }
     token.GetNextToken();

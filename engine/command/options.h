@@ -26,6 +26,18 @@ bool NextOption(nexus::NxsToken& token);
 bool IsOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
                                      nexus::NxsString& value, const char* expecting);
 
+/**
+ * @brief A value option `name=n` whose value must be a whole number from 0 to the largest
+ * unsigned value.
+ *
+ * The value is read with signs kept in the token, so that "-3" is refused as a whole
+ * instead of wrapping round to a huge count. Any other value raises "Error: Expecting " +
+ * @p expecting + " as the value of the (" + name in lower case + ") option, but found \"" +
+ * value + "\" instead." at the value.
+ */
+bool IsUnsignedOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
+                                             unsigned& value, const char* expecting);
+
 /// A yes/no option `name[=yes|no]`; the bare name means yes.
 bool IsOption_YesNo_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name, bool& value);
 

@@ -66,5 +66,93 @@ TEST(Options, Errors) {
     for (const auto& c : cases) EXPECT_EQ(parse(c.text).error, c.error) << c.text;
 }
 
+/// Parses "OPTIONS ;" with the number options nBest and SEARCHDepth; the error text and the
+/// column at which it was raised.
+struct ParsedNumbers {
+    unsigned nbest = 7;
+    unsigned depth = 7;
+    std::string error;
+    long errorColumn = 0;
+};
+
+ParsedNumbers parseNumbers(const std::string& text) {
+    ParsedNumbers p;
+    std::istringstream in(text);
+    NxsToken token(in);
+    try {
+        token.GetNextToken();
+        while (NextOption(token)) {
+            if (IsUnsignedOption_andIfTrue_GetNextToken(token, "nBest", p.nbest,
+                                                        "a non negative integer"))
+                continue;
+            if (IsUnsignedOption_andIfTrue_GetNextToken(token, "SEARCHDepth", p.depth,
+                                                        "a positive integer"))
+                continue;
+            ThrowOnUnknownOption(token, "PrVoruraMultiSplitsSupPos");
+        }
+    } catch (const NxsException& x) {
+        p.error = x.msg;
+        p.errorColumn = x.col;
+    }
+    return p;
+}
+
+TEST(Options, UnsignedValues) {
+    const struct {
+        const char* text;
+        unsigned nbest;
+        unsigned depth;
+    } cases[] = {
+        {"nbest=10;", 10, 7},
+        {"n=0 searchd=3;", 0, 3},
+        {"NB = +5;", 5, 7},
+        {"searchdepth=4294967295;", 7, 4294967295u},
+        // The last value given wins.
+        {"n=1 n=2;", 2, 7},
+    };
+    for (const auto& c : cases) {
+        const ParsedNumbers p = parseNumbers(c.text);
+        EXPECT_EQ(p.error, "") << c.text;
+        EXPECT_EQ(p.nbest, c.nbest) << c.text;
+        EXPECT_EQ(p.depth, c.depth) << c.text;
+    }
+}
+
+TEST(Options, UnsignedValueErrorsAreRaisedAtTheValue) {
+    const struct {
+        const char* text;
+        const char* found;
+        long column;
+    } cases[] = {
+        // A negative number is one token and refused, not wrapped round to a huge count.
+        // The column is the tokenizer's, just after the value; the blanks after it show that
+        // the error is not raised at the next option.
+        {"nbest=-3      n=1;", "-3", 10},
+        {"nbest=1.5     n=1;", "1.5", 11},
+        {"nbest=abc     n=1;", "abc", 11},
+        {"nbest=1e3     n=1;", "1e3", 11},
+        {"nbest=4294967296 n=1;", "4294967296", 18},
+        {"nbest=12x     n=1;", "12x", 11},
+    };
+    for (const auto& c : cases) {
+        const ParsedNumbers p = parseNumbers(c.text);
+        EXPECT_EQ(p.error,
+                  std::string("Error: Expecting a non negative integer as the value of the "
+                              "(nbest) option, but found \"") +
+                      c.found + "\" instead.")
+            << c.text;
+        EXPECT_EQ(p.errorColumn, c.column) << c.text;
+        EXPECT_EQ(p.nbest, 7u) << c.text;
+    }
+    EXPECT_EQ(parseNumbers("searchdepth=-1;").error,
+              "Error: Expecting a positive integer as the value of the (searchdepth) option, but "
+              "found \"-1\" instead.");
+    EXPECT_EQ(parseNumbers("nbest=;").error,
+              "Error: Expecting a non negative integer as allowed values for the (nbest) option, "
+              "but found ';' (end of command) instead.");
+    EXPECT_EQ(parseNumbers("nbest 3;").error,
+              "Error: Expecting '=' at this position, but found 3 instead");
+}
+
 } // namespace
 } // namespace loxa::engine
