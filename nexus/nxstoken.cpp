@@ -1,6 +1,7 @@
 #include "nexus/nxstoken.h"
 
 #include <cctype>
+#include <ios>
 
 #include "nexus/nxsexception.h"
 
@@ -96,6 +97,10 @@ NxsToken::NxsToken(std::istream& i) : in(i), buf(i.rdbuf()) {
 void NxsToken::CheckStreamAtEnd() {
     // A stream that never opened, or failed while reading, is an error; a plain end is not.
     if (buf && !in.bad() && (!in.fail() || in.eof())) return;
+    ThrowReadError();
+}
+
+void NxsToken::ThrowReadError() {
     errormsg = "Unknown error reading data file (check to make sure file exists)";
     throw NxsException(errormsg, 0, 0, 0);
 }
@@ -209,6 +214,17 @@ void NxsToken::GetDoubleQuoted() {
 }
 
 void NxsToken::GetNextToken() {
+    // A stream buffer may throw on a read error (a folder opened as a file, a device that
+    // fails); that is the same read error as a stream in a bad state.
+    try {
+        ReadNextToken();
+    } catch (const std::ios_base::failure&) {
+        labileFlags = 0;
+        ThrowReadError();
+    }
+}
+
+void NxsToken::ReadNextToken() {
     // The flags apply to this call only, whether it returns or throws.
     struct ClearFlags {
         int& flags;
@@ -352,7 +368,12 @@ bool NxsToken::IsWhitespaceToken() const {
 
 char NxsToken::PeekNextRawChar() {
     if (saved != '\0') return saved;
-    const int c = buf ? buf->sgetc() : kEnd;
+    int c = kEnd;
+    try {
+        if (buf) c = buf->sgetc();
+    } catch (const std::ios_base::failure&) {
+        ThrowReadError();
+    }
     if (c == kEnd) {
         CheckStreamAtEnd();
         return '\0';
@@ -364,10 +385,15 @@ char NxsToken::PeekNextRawChar() {
 char NxsToken::GetNextRawCharAsToken() {
     token.clear();
     char ch = saved;
-    if (ch != '\0')
+    if (ch != '\0') {
         saved = '\0';
-    else
-        ch = GetNextChar();
+    } else {
+        try {
+            ch = GetNextChar();
+        } catch (const std::ios_base::failure&) {
+            ThrowReadError();
+        }
+    }
     token += ch;
     return ch;
 }

@@ -137,6 +137,8 @@ private:
     char GetLineEndOrEnd(int c);
     /// Throws the read error when the end of the stream is a failure, not a plain end.
     void CheckStreamAtEnd();
+    [[noreturn]] void ThrowReadError();
+    void ReadNextToken();
     /// Reads the rest of a token that begins with @p ch, which is not white space.
     void ReadToken(const CharClasses& cls, char ch);
     void GetComment();

@@ -71,18 +71,28 @@ bool CHandle_out_file::open() {
         }
     }
     output_file.open(filename, mode);
-    return static_cast<bool>(output_file);
+    if (output_file) return true;
+    theSpectObj.message =
+        NxsString("\nError: Could not open the file \"") + filename + "\" for writing.";
+    theSpectObj.PrintMessage(true);
+    return false;
 }
 
 bool CHandle_out_file::close() {
     output_file << '\n';
     output_file.flush();
-    const bool ok = static_cast<bool>(output_file);
+    bool ok = static_cast<bool>(output_file);
     output_file.close();
+    ok = ok && !output_file.fail();
     use_file = false;
     append_mode = false;
     replace_mode = false;
-    return ok && !output_file.fail();
+    if (!ok) {
+        theSpectObj.message = NxsString("\nError: Could not write to the file \"") + filename +
+                              "\"; the file is incomplete.";
+        theSpectObj.PrintMessage(true);
+    }
+    return ok;
 }
 
 } // namespace loxa::engine

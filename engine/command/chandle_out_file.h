@@ -41,12 +41,18 @@ public:
      * @brief Opens the file; false means that nothing may be written.
      *
      * A generated name is chosen first; without APPEND, REPLACE or GENFILENAME an existing
-     * file is replaced only when the user agrees.
+     * file is replaced only when the user agrees. A declined question and a file that cannot
+     * be opened are reported here; the handler then adds its own abort message.
      */
     bool open();
     std::ofstream& getOstream() { return output_file; }
     const nexus::NxsString& getFilename() const { return filename; }
-    /// Writes a line end and closes the file; false when any write to it failed.
+    /**
+     * @brief Writes a line end and closes the file.
+     *
+     * False, with an error printed, when any write to the file failed (a full disk): the
+     * handler must then not report the data as saved.
+     */
     bool close();
 
 private:

@@ -1,15 +1,29 @@
 #include "engine/command/console.h"
 
-#include <cstdio>
+#include <ios>
 #include <iostream>
 
 namespace loxa::engine {
+
+namespace {
+
+/// The next character of standard input; a read error (a terminal that has gone away)
+/// counts as the end of input, so that the prompt loop ends instead of the program aborting.
+int nextInputChar(std::streambuf* in) {
+    try {
+        return in->sbumpc();
+    } catch (const std::ios_base::failure&) {
+        return std::char_traits<char>::eof();
+    }
+}
+
+} // namespace
 
 LineEnd ReadInputLine(std::string& line, std::size_t maxlen) {
     line.clear();
     std::streambuf* in = std::cin.rdbuf();
     for (;;) {
-        const int c = in->sbumpc();
+        const int c = nextInputChar(in);
         if (c == std::char_traits<char>::eof()) return LineEnd::eof;
         if (c == '\n' || c == '\r') return LineEnd::newline;
         if (line.size() >= maxlen) return LineEnd::overflow;

@@ -21,11 +21,15 @@ CSpect::CSpect() {
 }
 
 CSpect::~CSpect() {
-    if (trees) Detach(trees);
-    delete trees;
-    if (distances) Detach(distances);
+    for (nexus::NxsBlock* b :
+         std::initializer_list<nexus::NxsBlock*>{data, distances, characters, trees, taxa}) {
+        if (b) Detach(b);
+    }
+    delete data;
     delete distances;
-    if (taxa) Detach(taxa);
+    delete characters;
+    delete assumptions;
+    delete trees;
     delete taxa;
     if (logf_open) logf.close();
 }
@@ -41,10 +45,16 @@ void CSpect::FactoryDefaults() {
 void CSpect::Run(const char* infile) {
     taxa = new nexus::NxsTaxaBlock();
     trees = new nexus::NxsTreesBlock(taxa);
+    assumptions = new myNxsAssumptionsBlock(taxa);
+    characters = new nexus::NxsCharactersBlock(taxa, assumptions);
     distances = new nexus::NxsDistancesBlock(taxa);
+    data = new nexus::NxsDataBlock(taxa, assumptions);
     Add(taxa);
     Add(trees);
+    Add(assumptions);
+    Add(characters);
     Add(distances);
+    Add(data);
     Add(this);
     quit_now = false;
 
@@ -137,11 +147,18 @@ void CSpect::SkippingCommand(NxsString commandName) {
     PrintMessage(true);
 }
 
-bool CSpect::EnteringBlock(const NxsToken&, NxsString blockName) {
-    // Trees and distances name taxa by number or label: a new taxon list makes them stale.
-    if (blockName == "TAXA" || blockName == "DATA" ||
-        (blockName == "CHARACTERS" && !taxa->IsEmpty())) {
+bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
+    if (blockName == "CHARACTERS" && taxa->IsEmpty())
+        ThrowError("A CHARACTERS block in a NEXUS file must be proceeded by a TAXA block.\n"
+                   "This problem can be solved by either providing a TAXA block or by\n"
+                   "rename the CHARACTERS block to a DATA block.",
+                   token);
+    // A new taxon list or alignment makes everything read against the old one stale.
+    if (blockName == "TAXA" || blockName == "CHARACTERS" || blockName == "DATA") {
         trees->Reset();
+        characters->Reset();
+        data->Reset();
+        assumptions->Reset();
         distances->Reset();
     }
     message = "Reading ";
@@ -152,6 +169,23 @@ bool CSpect::EnteringBlock(const NxsToken&, NxsString blockName) {
 }
 
 void CSpect::ExitingBlock(const NxsToken&, NxsString) {}
+
+nexus::NxsCharactersBlock* CSpect::RequestCurCharactersblock(const NxsToken& token) {
+    // Only a block that has read its whole matrix holds an alignment: one that failed before
+    // or inside its MATRIX command is not empty, but must not be analysed.
+    const bool inCharacters = characters->HasMatrix();
+    const bool inData = data->HasMatrix();
+    if (inCharacters && inData)
+        ThrowError("Major inconsitency: The CHARACTERS block and the DATA block are both "
+                   "non-empty.\n This situation should never occur.",
+                   token);
+    if (inCharacters) return characters;
+    if (inData) return data;
+    ThrowError("No CHARACTERS block or DATA block has been red in.\n"
+               "Use the command \"exe filename\" to read in a nexus file with\n"
+               "a CHARACTERS or DATA block before executing this command.",
+               token);
+}
 
 void CSpect::SkippingBlock(NxsString blockName) {
     message = "Skipping unknown block (";

@@ -7,10 +7,14 @@
  */
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/command/mynxsassumptionsblock.h"
 #include "nexus/nxsblock.h"
+#include "nexus/nxscharactersblock.h"
+#include "nexus/nxsdatablock.h"
 #include "nexus/nxsdistancesblock.h"
 #include "nexus/nxsreader.h"
 #include "nexus/nxsstring.h"
@@ -19,6 +23,8 @@
 #include "nexus/nxstreesblock.h"
 
 namespace loxa::engine {
+
+class CHandle_out_file;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
 void printLogfileHeader(std::ostream& out);
@@ -65,6 +71,13 @@ public:
     void NexusError(nexus::NxsString msg, nexus::file_pos pos, long line, long col) override;
     void SkippingBlock(nexus::NxsString blockName) override;
 
+    /**
+     * @brief The block that holds the current alignment: the one of the characters and data
+     * blocks that has read a whole matrix. Raises an error at @p token when neither or both
+     * have one.
+     */
+    nexus::NxsCharactersBlock* RequestCurCharactersblock(const nexus::NxsToken& token);
+
     /// Whether a file is being executed.
     bool inf_open() const { return !inf_list.empty(); }
     bool QuitNow() const { return quit_now; }
@@ -81,6 +94,33 @@ private:
     void HandleEndblock(nexus::NxsToken& token);
     void HandleExecute(nexus::NxsToken& token);
     void HandleLog(nexus::NxsToken& token);
+    void HandleHelp(nexus::NxsToken& token);
+    void HandleShow(nexus::NxsToken& token);
+    void HandleShowReferences(nexus::NxsToken& token);
+    void HandleExset(nexus::NxsToken& token);
+    void HandleInclude(nexus::NxsToken& token);
+    void HandleExclude(nexus::NxsToken& token);
+    void HandleDeleteTaxa(nexus::NxsToken& token);
+    void HandleRestoreTaxa(nexus::NxsToken& token);
+    void HandleAssume(nexus::NxsToken& token);
+
+    struct SelectionCommand;
+    /// Reads a set expression (with an optional "/ only") and applies it to the current
+    /// alignment's characters or taxa.
+    void ApplySelection(nexus::NxsToken& token, const SelectionCommand& command);
+
+    /**
+     * @brief Writes a command's output where its options send it.
+     *
+     * With a FIle option the output goes to that file (after the overwrite question) and
+     * "<savedWhat> saved to\nfile: ..." is printed; when the file cannot be written the
+     * command's abort message names @p commandInAbort (as the command writes its name,
+     * with its parentheses or quotes). Otherwise it goes to @p channel and, while the log is
+     * open, once more to the log, where @p write is told that it writes the log copy.
+     */
+    void WriteOutput(CHandle_out_file& out, std::ostream& channel, const char* savedWhat,
+                     const char* commandInAbort,
+                     const std::function<void(std::ostream&, bool logCopy)>& write);
 
     /// Opens the log file @p name (emptying it unless @p append) and writes its header;
     /// false, with an error printed, when it cannot be opened.
@@ -100,7 +140,10 @@ private:
     nexus::NxsString logfname;
 
     nexus::NxsTreesBlock* trees = nullptr;
+    myNxsAssumptionsBlock* assumptions = nullptr;
     nexus::NxsTaxaBlock* taxa = nullptr;
+    nexus::NxsCharactersBlock* characters = nullptr;
+    nexus::NxsDataBlock* data = nullptr;
     nexus::NxsDistancesBlock* distances = nullptr;
 };
 

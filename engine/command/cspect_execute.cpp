@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iostream>
 
 #include "engine/command/cspect.h"
@@ -24,6 +25,13 @@ std::string canonicalPath(const std::string& name) {
     return ec ? name : p.string();
 }
 
+/// Whether @p a and @p b are one file; hard links and bind mounts are seen through.
+bool sameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+
 } // namespace
 
 void CSpect::HandleExecute(NxsToken& token) {
@@ -39,7 +47,7 @@ void CSpect::HandleExecute(NxsToken& token) {
 
     const std::string path = canonicalPath(fn);
     for (const std::string& running : inf_paths) {
-        if (running == path)
+        if (sameFile(running, path))
             ThrowError(NxsString("Error: The file \"") + fn +
                            "\" is already being executed; a file cannot execute itself, "
                            "directly or through other files.",
@@ -59,6 +67,8 @@ void CSpect::HandleExecute(NxsToken& token) {
     inf.close();
     inf_list.pop_back();
     inf_paths.pop_back();
+    // Every alignment is found in the characters block, wherever the file put it.
+    if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
 }
 
 } // namespace loxa::engine

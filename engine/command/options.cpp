@@ -8,9 +8,18 @@ using nexus::NxsException;
 using nexus::NxsString;
 using nexus::NxsToken;
 
-bool NextOption(NxsToken& token) {
+namespace {
+
+/// Raises "Unexpected end of file encountered" when the input ended before this token.
+void demandNotEOF(const NxsToken& token) {
     if (token.AtEOF() && token.GetTokenLength() == 0)
         throw NxsException("Unexpected end of file encountered", token);
+}
+
+} // namespace
+
+bool NextOption(NxsToken& token) {
+    demandNotEOF(token);
     return !token.Equals(";");
 }
 
@@ -27,7 +36,8 @@ bool IsOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, NxsStrin
 
     if (isFile) token.SetLabileFlagBit(NxsToken::fileNameToken);
     token.GetNextToken();
-    if (token.Equals(";") || (token.AtEOF() && token.GetTokenLength() == 0)) {
+    demandNotEOF(token);
+    if (token.Equals(";")) {
         NxsString lower(name);
         lower.ToLower();
         throw NxsException(NxsString("Error: Expecting ") + expecting +

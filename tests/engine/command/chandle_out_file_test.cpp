@@ -160,6 +160,20 @@ TEST_F(OutFileTest, UnwritableFileIsReported) {
     CHandle_out_file out(spect_);
     parse(out, "file=no/such/dir/x.txt replace;");
     EXPECT_FALSE(openWith(out, ""));
+    EXPECT_EQ(stderr_, "\nError: Could not open the file \"no/such/dir/x.txt\" for writing.\n");
+}
+
+TEST_F(OutFileTest, FailedWriteIsReportedAtClose) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    CHandle_out_file out(spect_);
+    parse(out, "file=/dev/full append;");
+    ASSERT_TRUE(openWith(out, ""));
+    out.getOstream() << "table";
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(out.close());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "\nError: Could not write to the file \"/dev/full\"; the file is incomplete.\n");
+    EXPECT_FALSE(out());
 }
 
 } // namespace

@@ -60,6 +60,8 @@ TEST(Options, Errors) {
                    "found ';' (end of command) instead."},
         {"file x;", "Error: Expecting '=' at this position, but found x instead"},
         {"append", "Unexpected end of file encountered"},
+        // A file that ends inside an option has not ended the command with ";".
+        {"file=", "Unexpected end of file encountered"},
     };
     for (const auto& c : cases) EXPECT_EQ(parse(c.text).error, c.error) << c.text;
 }

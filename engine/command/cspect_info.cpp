@@ -1,0 +1,56 @@
+// The commands that show what is stored and what LOXA is: Help, Show and References.
+
+#include <iostream>
+
+#include "engine/command/banner.h"
+#include "engine/command/chandle_out_file.h"
+#include "engine/command/cspect.h"
+#include "engine/command/options.h"
+
+namespace loxa::engine {
+
+using nexus::NxsToken;
+
+void CSpect::HandleHelp(NxsToken& token) {
+    DemandCommandEnd(token, "Help");
+    message = "The help page is currently under construction.\nSorry for any inconvenience.\n\n";
+    PrintMessage(true);
+}
+
+void CSpect::HandleShowReferences(NxsToken& token) {
+    DemandCommandEnd(token, "Show references");
+    PrintNotice(std::cerr);
+    std::cerr << '\n';
+}
+
+void CSpect::HandleShow(NxsToken& token) {
+    CHandle_out_file out(*this);
+    token.GetNextToken();
+    while (NextOption(token)) {
+        if (out.isOutFileToken(token)) continue;
+        ThrowOnUnknownOption(token, "Show");
+    }
+
+    const struct {
+        nexus::NxsBlock* block;
+        const char* found;
+    } stored[] = {
+        {taxa, "\n  TAXA block found"},
+        {trees, "\n  TREES block found"},
+        {assumptions, "\n  ASSUMPTIONS block found"},
+        {distances, "\n  DISTANCES block found"},
+        {characters, "\n  CHARACTERS block found"},
+        {data, "\n  DATA block found"},
+    };
+    WriteOutput(out, std::cerr, "Current nexus-block contents", "(Show)",
+                [&](std::ostream& os, bool logCopy) {
+                    os << "\nNexus blocks currently stored:";
+                    for (const auto& s : stored) {
+                        if (s.block->IsEmpty()) continue;
+                        if (!logCopy) os << s.found << '\n';
+                        s.block->Report(os);
+                    }
+                });
+}
+
+} // namespace loxa::engine

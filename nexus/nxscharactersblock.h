@@ -1,0 +1,295 @@
+#ifndef LOXA_NEXUS_NXSCHARACTERSBLOCK_H
+#define LOXA_NEXUS_NXSCHARACTERSBLOCK_H
+
+/**
+ * @file
+ * @brief The CHARACTERS block: the alignment the engine analyses.
+ */
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "nexus/nxsblock.h"
+#include "nexus/nxsdefs.h"
+#include "nexus/nxsdiscretematrix.h"
+#include "nexus/nxsstring.h"
+#include "nexus/nxstaxablock.h"
+
+namespace loxa::nexus {
+
+class NxsAssumptionsBlock;
+class NxsDataBlock;
+
+/**
+ * @brief Reads DIMENSIONS, FORMAT, TAXLABELS, CHARLABELS, CHARSTATELABELS, STATELABELS and
+ * MATRIX, and keeps the matrix with its symbols, labels, exclusions and deletions.
+ *
+ * Rows of the matrix are the block's taxa in the order of the taxa block; columns are the
+ * stored characters (storage columns), which are the original characters less the
+ * eliminated ones. Indices are 0-based; every number shown to the user is 1-based.
+ *
+ * Excluding characters and deleting taxa only clear activity flags; the cells never
+ * change. A matrix counts as read (HasMatrix()) once its MATRIX command has ended: a block
+ * that failed earlier, or inside the matrix, holds no usable alignment.
+ */
+class NxsCharactersBlock : public NxsBlock {
+    friend class NxsDataBlock;
+
+public:
+    enum DataTypesEnum {
+        standard = 1,
+        dna = 2,
+        rna = 3,
+        nucleotide = 4,
+        protein = 5,
+        continuous = 6
+    };
+
+    /// Most symbols a symbol list holds.
+    static constexpr unsigned kMaxSymbols = 76;
+    /// Position-table value of a character or taxon without storage.
+    static constexpr unsigned kNoPosition = UINT_MAX;
+
+    /// Bound to the engine's taxa and assumptions blocks (neither owned).
+    NxsCharactersBlock(NxsTaxaBlock* tb, NxsAssumptionsBlock* ab);
+    ~NxsCharactersBlock() override;
+
+    /// 1-based position of @p label among the character labels (exact), 0 when absent.
+    unsigned CharLabelToNumber(NxsString label) override;
+    /// 1-based number of the taxon labelled @p label in the taxa block, 0 when absent.
+    unsigned TaxonLabelToNumber(NxsString label) override;
+    void Report(std::ostream& out) override;
+    void Reset() override;
+    void Read(NxsToken& token) override;
+
+    /// The largest GetObsNumStates() over all stored characters, at least 2.
+    virtual unsigned GetMaxObsNumStates() const;
+    /// Number of distinct states found in storage column @p j over all rows.
+    virtual unsigned GetObsNumStates(unsigned j) const;
+    /**
+     * @brief Writes one line per taxon that has a row: @p marginText, the label padded to
+     * the longest taxon label plus five, then every stored cell in order; with
+     * @p use_matchchar a cell equal to the first taxon's is written as the match symbol.
+     */
+    virtual void DebugShowMatrix(std::ostream& out, bool use_matchchar,
+                                 const char* marginText) const;
+
+    unsigned GetNTax() const { return ntax; }
+    unsigned GetNTaxTotal() const { return ntaxTotal; }
+    unsigned GetNChar() const { return nchar; }
+    unsigned GetNCharTotal() const { return ncharTotal; }
+    DataTypesEnum GetDataType() const { return datatype; }
+    /// The symbol list; state k is symbol k.
+    const char* GetSymbols() const { return symbols.c_str(); }
+    char GetMissingSymbol() const { return missing; }
+    /// 0 when no gap symbol is defined.
+    char GetGapSymbol() const { return gap; }
+    /// 0 when no match symbol is defined.
+    char GetMatchcharSymbol() const { return matchchar; }
+    bool IsRespectCase() const { return respectingCase; }
+    bool IsTokens() const { return tokens; }
+    bool IsInterleave() const { return interleaving; }
+    bool IsTranspose() const { return transposing; }
+    bool IsLabels() const { return labels; }
+    bool IsFormerlyDataBlock() const { return formerly_datablock; }
+    /// The label of taxon @p i of the taxa block (row i is taxon i).
+    NxsString GetTaxonLabel(unsigned i) const { return taxa->GetTaxonLabel(i); }
+    /// The label of storage column @p j; empty when it has none.
+    NxsString GetCharLabel(unsigned j) const;
+    /// The state labels of storage column @p j (empty when none).
+    NxsStringVector GetStateLabels(unsigned j) const;
+
+    /// Whether @p ch is a state symbol (compared without case unless RESPECTCASE).
+    bool IsInSymbols(char ch) const { return PositionInSymbols(ch) >= 0; }
+    /// 0-based position of @p ch in the symbol list, or -1.
+    int PositionInSymbols(char ch) const;
+
+    /// Whether a MATRIX command has been read to its end.
+    bool HasMatrix() const { return matrixComplete; }
+
+    /// @name Exclusion and deletion
+    /// The Apply operations take 0-based original indices, pass over those without a
+    /// storage column or row, and return how many entries changed.
+    /// @{
+    unsigned ApplyExset(const NxsUnsignedSet& exset);
+    unsigned ApplyIncludeset(const NxsUnsignedSet& inset);
+    unsigned ApplyDelset(const NxsUnsignedSet& delset);
+    unsigned ApplyRestoreset(const NxsUnsignedSet& restoreset);
+    void ExcludeCharacter(unsigned j) { activeChar[j] = false; }
+    void IncludeCharacter(unsigned j) { activeChar[j] = true; }
+    void DeleteTaxon(unsigned i) { activeTaxon[i] = false; }
+    void RestoreTaxon(unsigned i) { activeTaxon[i] = true; }
+    bool IsActiveChar(unsigned j) const { return activeChar[j]; }
+    bool IsActiveTaxon(unsigned i) const { return activeTaxon[i]; }
+    unsigned GetNumActiveChar() const;
+    unsigned GetNumActiveTaxa() const;
+    /// @}
+
+    /// Whether original character @p i is eliminated.
+    bool IsEliminated(unsigned i) const { return eliminated.count(i) != 0; }
+    /// Storage column of original character @p i, or kNoPosition.
+    unsigned GetCharPos(unsigned i) const;
+    /// Matrix row of taxon @p i of the taxa block, or kNoPosition.
+    unsigned GetTaxPos(unsigned i) const { return i < taxaWithRow ? i : kNoPosition; }
+    /// Original index of storage column @p j.
+    unsigned GetOrigCharIndex(unsigned j) const;
+    unsigned GetOrigCharNumber(unsigned j) const { return GetOrigCharIndex(j) + 1; }
+
+    /// @name Cells of row i, storage column j
+    /// @{
+    unsigned GetNumStates(unsigned i, unsigned j) const { return matrix->GetNumStates(i, j); }
+    bool IsGapState(unsigned i, unsigned j) const { return matrix->IsGap(i, j); }
+    bool IsMissingState(unsigned i, unsigned j) const { return matrix->IsMissing(i, j); }
+    bool IsPolymorphic(unsigned i, unsigned j) const { return matrix->IsPolymorphic(i, j); }
+    /// -3 for a gap, -2 for missing data, otherwise the k-th state.
+    int GetInternalRepresentation(unsigned i, unsigned j, unsigned k = 0) const {
+        if (matrix->IsGap(i, j)) return -3;
+        if (matrix->IsMissing(i, j)) return -2;
+        return static_cast<int>(matrix->GetState(i, j, k));
+    }
+    /// The symbol of the k-th state; the gap or missing symbol for such a cell; 0 for a state
+    /// without a symbol (tokens mode).
+    char GetState(unsigned i, unsigned j, unsigned k = 0) const;
+    /// @}
+
+protected:
+    virtual void HandleFormat(NxsToken& token);
+    virtual void HandleMatrix(NxsToken& token);
+    /// Reads one cell into row @p i, storage column @p j; false at the end of a line of an
+    /// interleaved matrix.
+    virtual bool HandleNextState(NxsToken& token, unsigned i, unsigned j);
+    virtual void HandleStdMatrix(NxsToken& token);
+    /// The state number of the token among the state labels of storage column @p j.
+    virtual unsigned HandleTokenState(NxsToken& token, unsigned j);
+    virtual void HandleTransposedMatrix(NxsToken& token);
+
+    void HandleDimensions(NxsToken& token);
+    void HandleTaxlabels(NxsToken& token);
+    void HandleCharlabels(NxsToken& token);
+    void HandleCharstatelabels(NxsToken& token);
+    void HandleStatelabels(NxsToken& token);
+    /// Reads the set of characters that are read but not stored.
+    void HandleEliminate(NxsToken& token);
+    void HandleEndblock(NxsToken& token);
+
+    /// The default symbols and equates of the data type.
+    void ResetSymbols();
+    /// Maps original characters to storage columns, passing over eliminated ones when
+    /// @p check_eliminated.
+    void BuildCharPosArray(bool check_eliminated);
+    /// Takes over every content of @p other, which is reset.
+    void Consume(NxsCharactersBlock& other);
+
+    NxsTaxaBlock* taxa;
+    NxsAssumptionsBlock* assumptionsBlock;
+    unsigned ntax = 0;
+    unsigned ntaxTotal = 0;
+    unsigned nchar = 0;
+    unsigned ncharTotal = 0;
+    bool newtaxa = false;
+    bool newchar = true;
+    bool formerly_datablock = false;
+    bool respectingCase = false;
+    bool transposing = false;
+    bool interleaving = false;
+    bool tokens = false;
+    bool labels = true;
+    char missing = '?';
+    char gap = '\0';
+    char matchchar = '\0';
+    std::string symbols;
+    NxsStringMap equates;
+    std::unique_ptr<NxsDiscreteMatrix> matrix;
+    /// Original character → storage column; empty means the identity (no elimination).
+    std::vector<unsigned> charPos;
+    bool charPosBuilt = false;
+    /// Rows go to the taxa of the taxa block in order: taxon i has row i when i is below this.
+    unsigned taxaWithRow = 0;
+    NxsUnsignedSet eliminated;
+    std::vector<bool> activeChar;
+    std::vector<bool> activeTaxon;
+    NxsStringVector charLabels;
+    NxsStringVectorMap charStates;
+    DataTypesEnum datatype = standard;
+    bool matrixComplete = false;
+
+private:
+    /// Where the cells read next go: consecutive cells are consecutive characters of one
+    /// taxon, or (transposed) consecutive taxa of one character.
+    struct CellRun {
+        std::size_t cell;
+        std::size_t stride;
+        unsigned taxon;
+        unsigned character;
+        bool alongTaxa;
+        /// An eliminated character: its cells are read and checked, not stored.
+        bool drop;
+    };
+
+    /// Makes this block the assumptions block's current characters block.
+    void NotifyAssumptionsBlock();
+
+    /// Reads a row label; a ";" in its place is refused when @p semicolonEnds, with the number
+    /// of characters read so far.
+    NxsString ReadMatrixLabel(NxsToken& token, bool semicolonEnds, unsigned charactersRead);
+    void ReadRowLabel(NxsToken& token, unsigned i, unsigned first,
+                      std::unordered_set<std::string>& newLabels);
+    void ReadCharacterLabel(NxsToken& token, unsigned c, unsigned first,
+                            std::unordered_set<std::string>& newLabels);
+    /// Reads the cells of row @p i for original characters [@p first, @p last); returns how
+    /// many were read before the line ended.
+    unsigned ReadRowCells(NxsToken& token, unsigned i, unsigned first, unsigned last);
+    /// Reads up to @p count cells; fewer only when a line of an interleaved matrix ends.
+    /// Line ends before the first cell are passed over when @p skipLeadingLineEnds.
+    unsigned ReadCells(NxsToken& token, CellRun run, unsigned count, bool skipLeadingLineEnds);
+    /// Reads the next cell token; false at a line end of an interleaved matrix.
+    bool FetchCellToken(NxsToken& token, bool skipLeadingLineEnds);
+    /// Decodes the cell at @p p of a word whose lookup entry @p entry is not a plain code;
+    /// returns the position after it.
+    std::size_t DecodeSpecialCell(const std::string& text, std::size_t p, int entry,
+                                  const CellRun& run);
+    void ReadTokenCell(NxsToken& token, const CellRun& run);
+    /// The next token of a matrix, taken from the rest of the current word if cells did not
+    /// use all of it.
+    void NextMatrixToken(NxsToken& token);
+    /// Fills the lookup tables from the symbols, equates, special symbols and case rule.
+    void BuildCellLookup();
+    /// The matrix reading of a cell symbol without equates.
+    int BaseCellEntry(unsigned char c) const;
+    /**
+     * @brief Parses a state set ("{AG}", "(A C)", "{A~T}", or an equate value) into @p d.
+     * On failure returns false with @p badSymbol the offending character, or -1 for an
+     * invalid range.
+     */
+    bool ParseStateSet(const std::string& text, NxsDiscreteDatum& d, int& badSymbol) const;
+    /// The value of the equate for @p c (exact key first, then the other case).
+    const NxsString* FindEquate(unsigned char c) const;
+    [[noreturn]] void ThrowBadSymbol(char c, const CellRun& run, std::size_t at);
+    /// Raises @p msg at the place just after character @p at of the current word.
+    [[noreturn]] void ThrowCellError(const NxsString& msg, std::size_t at);
+    /// Writes the cell of row @p i, storage column @p j as the report shows it.
+    void WriteCell(std::ostream& out, unsigned i, unsigned j) const;
+
+    /// Symbol → state, with the case rule applied; -1 for no symbol.
+    std::array<std::int16_t, 256> symbolLookup{};
+    /// Character → matrix code, or one of the negative actions of the matrix reader.
+    std::array<std::int16_t, 256> cellLookup{};
+    /// Cells left in the current word token (a word like ACGT holds several cells).
+    bool pendingCells = false;
+    std::size_t pendingFrom = 0;
+    /// Where the current word began, for the place of an error in one of its cells.
+    file_pos wordPos = 0;
+    long wordLine = 0;
+    long wordCol = 0;
+};
+
+} // namespace loxa::nexus
+
+#endif

@@ -1,0 +1,191 @@
+#include "nexus/nxsreader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nexus/nxsblock.h"
+#include "nexus/nxsexception.h"
+#include "nexus/nxstoken.h"
+
+namespace loxa::nexus {
+namespace {
+
+/// A block that keeps the words of its commands; the command FAIL raises an error.
+class WordsBlock : public NxsBlock {
+public:
+    explicit WordsBlock(const char* name) { id = name; }
+
+    void Reset() override {
+        words.clear();
+        ++resets;
+    }
+    void Read(NxsToken& token) override {
+        isEmpty = false;
+        isUserSupplied = true;
+        DemandBlockNameSemicolon(token);
+        for (;;) {
+            token.GetNextToken();
+            DemandNotEOF(token);
+            if (token.Equals("FAIL")) ThrowError("FAIL met", token);
+            if (token.Equals("WORD")) {
+                token.GetNextToken();
+                words.push_back(token.GetToken());
+                DemandEndSemicolon(token, "Expecting ';' after WORD, but found ");
+            } else if (HandleEndOrUnknownCommand(token)) {
+                return;
+            }
+        }
+    }
+
+    std::vector<std::string> words;
+    int resets = 0;
+};
+
+/// A reader that records every callback as a line of text.
+class RecordingReader : public NxsReader {
+public:
+    void DebugReportBlock(NxsBlock& b) override { log.push_back("debug " + b.GetID()); }
+    void ExecuteStarting() override { log.push_back("starting"); }
+    void ExecuteStopping() override { log.push_back("stopping"); }
+    bool EnteringBlock(const NxsToken&, NxsString name) override {
+        log.push_back("entering " + name);
+        return name != refuse;
+    }
+    void ExitingBlock(const NxsToken&, NxsString name) override {
+        log.push_back("exiting " + name);
+    }
+    void NexusError(NxsString msg, file_pos, long line, long col) override {
+        msg << " @" << line << ":" << col;
+        log.push_back("error " + msg);
+    }
+    void SkippingDisabledBlock(NxsString name) override { log.push_back("disabled " + name); }
+    void SkippingBlock(NxsString name) override { log.push_back("skipping " + name); }
+
+    std::vector<std::string> run(const std::string& text) {
+        log.clear();
+        std::istringstream in(text);
+        NxsToken token(in);
+        Execute(token, true);
+        return log;
+    }
+
+    std::vector<std::string> log;
+    std::string refuse;
+};
+
+using Log = std::vector<std::string>;
+
+class NxsReaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reader.Add(&one);
+        reader.Add(&two);
+    }
+    void TearDown() override {
+        reader.Detach(&one);
+        reader.Detach(&two);
+    }
+
+    WordsBlock one{"ONE"};
+    WordsBlock two{"TWO"};
+    RecordingReader reader;
+};
+
+TEST_F(NxsReaderTest, DispatchesBlocksByNameInAnyCase) {
+    EXPECT_EQ(reader.run("#nexus\nbegin one; word a; end;\nBEGIN Two; word b; endblock;\n"),
+              (Log{"starting", "entering ONE", "exiting ONE", "entering TWO", "exiting TWO",
+                   "stopping"}));
+    EXPECT_EQ(one.words, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(two.words, (std::vector<std::string>{"b"}));
+
+    // A second block of one kind replaces the first one's contents.
+    reader.run("#NEXUS\nbegin one; word a; end; begin one; word c; end;");
+    EXPECT_EQ(one.words, (std::vector<std::string>{"c"}));
+}
+
+TEST_F(NxsReaderTest, FileWithoutHeaderOrWithHeaderOnly) {
+    EXPECT_EQ(reader.run("begin one; end;"),
+              (Log{"error Expecting #NEXUS to be the first token in the file, but found begin "
+                   "instead @1:7"}));
+    EXPECT_EQ(reader.run(""),
+              (Log{"error Expecting #NEXUS to be the first token in the file, but found  "
+                   "instead @1:1"}));
+    EXPECT_EQ(reader.run("#NEXUS"), (Log{"starting", "stopping"}));
+    // End of input right after "[" fails on the very first token: reported without a place.
+    EXPECT_EQ(reader.run("["), (Log{"error Unexpected end of file inside comment @0:0"}));
+}
+
+TEST_F(NxsReaderTest, UnknownBlocksAreSkippedToTheirEnd) {
+    EXPECT_EQ(
+        reader.run("#NEXUS\nbegin private_notes; a; b c; end;\nbegin one; word x; end;"),
+        (Log{"starting", "skipping private_notes", "entering ONE", "exiting ONE", "stopping"}));
+    EXPECT_EQ(reader.run("#NEXUS\nbegin other; x;\n"),
+              (Log{"starting", "skipping other",
+                   "error Encountered end of file before END or ENDBLOCK in block other @3:1"}));
+    EXPECT_EQ(reader.run("#NEXUS\nbegin other; end x; begin one; end;"),
+              (Log{"starting", "skipping other",
+                   "error Expecting ';' after END or ENDBLOCK command, but found x instead "
+                   "@2:20"}));
+}
+
+TEST_F(NxsReaderTest, RefusedAndDisabledBlocks) {
+    reader.refuse = "ONE";
+    EXPECT_EQ(reader.run("#NEXUS begin one; word a; end; begin two; end;"),
+              (Log{"starting", "entering ONE", "skipping one", "entering TWO", "exiting TWO",
+                   "stopping"}));
+    EXPECT_TRUE(one.words.empty());
+    reader.refuse.clear();
+
+    two.Disable();
+    const int resets = two.resets;
+    EXPECT_EQ(reader.run("#NEXUS begin Two; word b; end; begin one; end;"),
+              (Log{"starting", "disabled Two", "entering ONE", "exiting ONE", "stopping"}));
+    EXPECT_EQ(two.resets, resets);
+    two.Enable();
+}
+
+TEST_F(NxsReaderTest, ErrorInABlockStopsTheFile) {
+    EXPECT_EQ(
+        reader.run("#NEXUS\nbegin one; word a; end;\nbegin two; word b; fail; end;\n"
+                   "begin one; word c; end;"),
+        (Log{"starting", "entering ONE", "exiting ONE", "entering TWO", "error FAIL met @3:25"}));
+    EXPECT_EQ(one.words, (std::vector<std::string>{"a"}));
+    EXPECT_EQ(two.words, (std::vector<std::string>{"b"}));
+    EXPECT_EQ(two.errormsg, "FAIL met");
+
+    // A block without END runs into the end of input.
+    EXPECT_EQ(reader.run("#NEXUS\nbegin one; word a;"),
+              (Log{"starting", "entering ONE", "error Unexpected end of file encountered @2:19"}));
+}
+
+TEST_F(NxsReaderTest, CommandCommentsBetweenBlocks) {
+    EXPECT_EQ(
+        reader.run("#NEXUS [&SHOWALL] begin one; end; [&LEAVE] begin two; end;"),
+        (Log{"starting", "debug ONE", "debug TWO", "entering ONE", "exiting ONE", "stopping"}));
+    // Inside a block the same text is an ordinary comment.
+    EXPECT_EQ(reader.run("#NEXUS begin one; [&LEAVE] word a; end; begin two; end;"),
+              (Log{"starting", "entering ONE", "exiting ONE", "entering TWO", "exiting TWO",
+                   "stopping"}));
+    EXPECT_EQ(one.words, (std::vector<std::string>{"a"}));
+}
+
+TEST(NxsReader, AddAndDetach) {
+    WordsBlock a("A"), b("B"), c("C");
+    RecordingReader reader;
+    reader.Add(&a);
+    reader.Add(&b);
+    reader.Add(&c);
+    reader.Detach(&b);
+    reader.Detach(&b); // not registered any more: left alone
+    EXPECT_EQ(reader.run("#NEXUS begin a; end; begin b; end; begin c; end;"),
+              (Log{"starting", "entering A", "exiting A", "skipping b", "entering C", "exiting C",
+                   "stopping"}));
+    reader.Detach(&a);
+    reader.Detach(&c);
+}
+
+} // namespace
+} // namespace loxa::nexus
