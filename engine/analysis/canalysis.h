@@ -17,7 +17,6 @@
 #include "engine/analysis/csplits.h"
 #include "engine/analysis/ctaxa.h"
 #include "engine/util/time_and_resource_usage.h"
-#include "nexus/nxsstring.h"
 
 namespace loxa::engine {
 
@@ -112,6 +111,7 @@ public:
     const CTaxa& GetTaxa() const { return tax; }
     /// The splits; null before InitSplits().
     const CSplits* GetSplits() const { return pspl; }
+    CSplits* GetSplits() { return pspl; }
 
     /// Whether the splits exist (InitSplits() has been called).
     bool AreSplitsAnalysed() const { return pspl != nullptr; }

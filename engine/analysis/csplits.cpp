@@ -68,7 +68,8 @@ CSplits::CSplits(unsigned param_taxaNum, unsigned param_posNum, unsigned param_n
     : taxaNum(param_taxaNum), posNum(param_posNum), numDistCharacters(param_numDistCharacters),
       numSymbols(param_numSymbols), gapSymbol_storageIndex(param_gapSymbol_storageIndex),
       missingSymbol_storageIndex(param_missingSymbol_storageIndex), diffLetters(posNum, 0) {
-    if (taxaNum > Set::size() || numSymbols > 255)
+    if (taxaNum > Set::size() || numSymbols > 255 || numDistCharacters > numSymbols ||
+        gapSymbol_storageIndex > numSymbols || missingSymbol_storageIndex > numSymbols)
         throw "Internal error. Too many taxa or symbols for the split data.";
     FullSplit.set();
     missingSets.Intern(FullSplit);

@@ -50,8 +50,8 @@ public:
      * has no index of its own.
      * @param param_missingSymbol_storageIndex the missing symbol's index, @p param_numSymbols
      * when none is defined.
-     * More than 256 taxa or more than 255 symbols throw the text "Internal error. Too many
-     * taxa or symbols for the split data.".
+     * More than 256 taxa, more than 255 symbols or indices beyond @p param_numSymbols throw
+     * the text "Internal error. Too many taxa or symbols for the split data.".
      */
     CSplits(unsigned param_taxaNum, unsigned param_posNum, unsigned param_numDistCharacters,
             unsigned param_numSymbols, unsigned param_gapSymbol_storageIndex,

@@ -156,40 +156,36 @@ TEST(CSplits, WarningsForPositionsWithoutLetters) {
 TEST(CSplits, SplitsDataOfOnePosition) {
     SigBits guard(4);
     const auto splits = Compute(Alignment(MIXED, NEWSTATE), NEWSTATE);
-    const auto data = [&](unsigned pos) {
-        return Text([&](std::ostream& os) { splits->printSplitsData_deb(os, pos, "ACGT-?"); });
+    struct Case {
+        unsigned pos;
+        /// One "set total" column per symbol A C G T - ?, then the letter count.
+        std::vector<std::string> symbols;
+        unsigned letters;
     };
-    const std::string stats = "Positions stats: 1 2 2 0 1 0 1 1 \n";
-    const auto header = [](unsigned pos) {
-        return "\nPrinting splits data at character position " + std::to_string(pos) + ".\n";
+    const Case cases[] = {
+        {2, {"1110 3", "0000 0", "0000 0", "0000 0", "0000 0", "1110 1"}, 1},
+        // Positions set aside by the statistics still show the gap's taxa.
+        {3, {"0000 0", "0000 0", "0000 0", "0000 0", "1111 4", "1111 0"}, 1},
+        {4, {"0000 0", "0000 0", "0000 0", "0000 0", "1010 2", "1010 2"}, 1},
+        {5, {"0000 0", "0000 0", "0000 0", "0000 0", "0000 0", "0000 4"}, 0},
+        {7, {"1000 1", "0100 1", "0010 1", "0000 0", "0001 1", "1111 0"}, 4},
     };
-    EXPECT_EQ(data(2), header(2) +
-                           "A 1110  total: 3\nC 0000  total: 0\nG 0000  total: 0\n"
-                           "T 0000  total: 0\n- 0000  total: 0\n? 1110  total: 1 Bit complement!\n"
-                           "Number of different characters: 1\n" +
-                           stats);
-    // Positions set aside by the statistics still show the gap's taxa.
-    EXPECT_EQ(data(3), header(3) +
-                           "A 0000  total: 0\nC 0000  total: 0\nG 0000  total: 0\n"
-                           "T 0000  total: 0\n- 1111  total: 4\n? 1111  total: 0 Bit complement!\n"
-                           "Number of different characters: 1\n" +
-                           stats);
-    EXPECT_EQ(data(4), header(4) +
-                           "A 0000  total: 0\nC 0000  total: 0\nG 0000  total: 0\n"
-                           "T 0000  total: 0\n- 1010  total: 2\n? 1010  total: 2 Bit complement!\n"
-                           "Number of different characters: 1\n" +
-                           stats);
-    EXPECT_EQ(data(5), header(5) +
-                           "A 0000  total: 0\nC 0000  total: 0\nG 0000  total: 0\n"
-                           "T 0000  total: 0\n- 0000  total: 0\n? 0000  total: 4 Bit complement!\n"
-                           "Number of different characters: 0\n" +
-                           stats);
-    EXPECT_EQ(data(7), header(7) +
-                           "A 1000  total: 1\nC 0100  total: 1\nG 0010  total: 1\n"
-                           "T 0000  total: 0\n- 0001  total: 1\n? 1111  total: 0 Bit complement!\n"
-                           "Number of different characters: 4\n" +
-                           stats);
-    EXPECT_EQ(data(8), header(8) + "Character position has to be in the range [0, .. , 7].\n");
+    for (const Case& c : cases) {
+        std::string expected =
+            "\nPrinting splits data at character position " + std::to_string(c.pos) + ".\n";
+        for (unsigned i = 0; i < 6; ++i) {
+            expected += std::string(1, "ACGT-?"[i]) + " " + c.symbols[i].substr(0, 4) +
+                        "  total: " + c.symbols[i].substr(5);
+            expected += i == 5 ? " Bit complement!\n" : "\n";
+        }
+        expected += "Number of different characters: " + std::to_string(c.letters) +
+                    "\nPositions stats: 1 2 2 0 1 0 1 1 \n";
+        EXPECT_EQ(Text([&](std::ostream& os) { splits->printSplitsData_deb(os, c.pos, "ACGT-?"); }),
+                  expected);
+    }
+    EXPECT_EQ(Text([&](std::ostream& os) { splits->printSplitsData_deb(os, 8, "ACGT-?"); }),
+              "\nPrinting splits data at character position 8.\n"
+              "Character position has to be in the range [0, .. , 7].\n");
 }
 
 TEST(CSplits, MissingSetsAndRangeChecks) {

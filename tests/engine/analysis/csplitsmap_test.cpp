@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,53 @@ TEST(CSplitsMap, GroupsBySizeAndKeepsMapOrderAndPairOrder) {
     EXPECT_EQ(map.Find(Bits({2})), 1u);
     // Bits beyond the significant ones do not count.
     EXPECT_EQ(map.Find(Bits({0, 1, 100})), 2u);
+}
+
+TEST(CSplitsMap, ManySetsOfOneSizeAreSortedAndFound) {
+    // Large groups of equal size go through the radix sort, not only the insertion sort:
+    // random sets of a few sizes, and sets that agree in their upper bytes.
+    for (unsigned taxa : {256u, 70u}) {
+        SigBits guard(taxa);
+        std::mt19937_64 rng(taxa);
+        CTaxonSetTable sets;
+        std::map<Set, std::uint32_t> positionOf; // one pair per set, at its own position
+        for (std::uint32_t pos = 0; positionOf.size() < 5000; ++pos) {
+            Set s;
+            const unsigned kind = pos % 3;
+            const unsigned size = kind == 0 ? taxa / 2 : kind == 1 ? 9 : 20;
+            const unsigned span = kind == 2 ? 24 : taxa; // kind 2: only the first 24 taxa
+            while (s.count() < size) s.set(rng() % span);
+            if (kind == 2) s.set(taxa - 1).set(taxa - 2);
+            if (positionOf.emplace(s, static_cast<std::uint32_t>(positionOf.size())).second)
+                sets.Intern(s);
+        }
+        CChunkedVector<CSplitsMap::index_type> pairSet;
+        CChunkedVector<chartype> pairSym;
+        // Positions in order of appearance: set number k is at position k.
+        for (CSplitsMap::index_type k = 0; k < sets.size(); ++k) {
+            pairSet.push_back(k);
+            pairSym.push_back(static_cast<chartype>(k % 4));
+        }
+        const std::vector<std::uint8_t> pairsAtPos(sets.size(), 1);
+        const CSplitsMap map(std::move(sets), std::move(pairSet), std::move(pairSym), pairsAtPos);
+
+        ASSERT_EQ(map.size(), positionOf.size());
+        for (CSplitsMap::index_type e = 1; e < map.size(); ++e) {
+            const unsigned a = map.GetSplitSize(e - 1);
+            const unsigned b = map.GetSplitSize(e);
+            ASSERT_TRUE(a < b || (a == b && map.GetSplit(e - 1) < map.GetSplit(e))) << e;
+        }
+        auto it = positionOf.begin();
+        map.ForEachInMapOrder([&](CSplitsMap::index_type e) {
+            ASSERT_EQ(map.GetSplit(e), it->first);
+            ASSERT_EQ(map.Find(it->first), e);
+            ASSERT_EQ(map.GetPositions(e).size(), 1u);
+            EXPECT_EQ(map.GetPositions(e)[0], it->second);
+            EXPECT_EQ(map.GetSymbols(e)[0], it->second % 4);
+            ++it;
+        });
+        EXPECT_EQ(it, positionOf.end());
+    }
 }
 
 } // namespace
