@@ -38,6 +38,8 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
     {"REstore", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
     {"UNDelete", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
     {"ASSume", CommandEntry::handler, &CSpect::HandleAssume, nullptr},
+    {"COMPSplits", CommandEntry::handler, &CSpect::HandleComputeSplits, nullptr},
+    {"PRSPlits", CommandEntry::handler, &CSpect::HandleShowSplits, nullptr},
     {"REFerences", CommandEntry::handler, &CSpect::HandleShowReferences, nullptr},
     {"!", CommandEntry::refusal, nullptr,
      "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "

@@ -34,6 +34,7 @@ struct CSpect::SelectionCommand {
 
 void CSpect::ApplySelection(NxsToken& token, const SelectionCommand& command) {
     NxsCharactersBlock& block = *RequestCurCharactersblock(token);
+    PurgeAnalysis();
     NxsUnsignedSet set;
     bool only = false;
     NxsSetReader reader(token, (block.*command.highest)(), set, block, command.settype,
@@ -76,11 +77,13 @@ void CSpect::HandleRestoreTaxa(NxsToken& token) {
 }
 
 void CSpect::HandleExset(NxsToken& token) {
+    PurgeAnalysis();
     assumptions->HandleExset(token);
 }
 
 void CSpect::HandleAssume(NxsToken& token) {
     NxsCharactersBlock& block = *RequestCurCharactersblock(token);
+    PurgeAnalysis();
     for (;;) {
         token.GetNextToken();
         if (!NextOption(token)) return;
