@@ -97,6 +97,7 @@ private:
     void HandleHelp(nexus::NxsToken& token);
     void HandleShow(nexus::NxsToken& token);
     void HandleShowReferences(nexus::NxsToken& token);
+    void HandleImport(nexus::NxsToken& token);
 
     /**
      * @brief Writes a command's output where its options send it.

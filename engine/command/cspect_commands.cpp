@@ -30,6 +30,7 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
     {"Log", CommandEntry::handler, &CSpect::HandleLog, nullptr},
     {"EXEcute", CommandEntry::handler, &CSpect::HandleExecute, nullptr},
     {"SHow", CommandEntry::handler, &CSpect::HandleShow, nullptr},
+    {"IMPort", CommandEntry::handler, &CSpect::HandleImport, nullptr},
     {"REFerences", CommandEntry::handler, &CSpect::HandleShowReferences, nullptr},
     {"!", CommandEntry::refusal, nullptr,
      "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "
