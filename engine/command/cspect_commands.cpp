@@ -38,6 +38,7 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
     {"REstore", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
     {"UNDelete", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
     {"ASSume", CommandEntry::handler, &CSpect::HandleAssume, nullptr},
+    {"IMPort", CommandEntry::handler, &CSpect::HandleImport, nullptr},
     {"SETGlobalParameters", CommandEntry::handler, &CSpect::HandleSetGlobalParameters, nullptr},
     {"SHOWGlobalparameters", CommandEntry::handler, &CSpect::HandleShowGlobalParameters, nullptr},
     {"DETBasefrequencies", CommandEntry::handler, &CSpect::HandleDetermineBasefrequencies, nullptr},
