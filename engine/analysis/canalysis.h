@@ -153,8 +153,6 @@ public:
 
     /// Counts the base frequencies unless they exist, with its progress messages and timing.
     void AnalyseBasefrequencies();
-    /// The base frequencies; null before AnalyseBasefrequencies().
-    const CBasefreq* GetBasefrequencies() const { return pbfr; }
 
     /**
      * @brief Writes the base-frequency table: a header line and one line per taxon, in a
@@ -232,7 +230,8 @@ public:
     static CAnalysis_Parameters parameters;
 
 private:
-    /// The taxon labels cut to @p maxLength characters (0: not cut) and made distinct.
+    /// The taxon labels as a format writes them: cut to @p maxLength characters (0: not
+    /// cut), made distinct, then quoted where NEXUS needs it or else made one word.
     CTaxa WrittenLabels(std::size_t maxLength, bool nexusQuoted) const;
     /// The symbols of every position of row @p ti.
     std::string RowSymbols(unsigned ti) const;

@@ -1,5 +1,5 @@
-// What PrSequence and PrConsensusSequence write as NEXUS reads back, through the engine's own
-// reader, to the same taxa, symbols and cells.
+// What PrSequence and PrConsensusSequence write reads back, through the engine's own NEXUS
+// reader and its import of FASTA and PHYLIP files, to the same taxa, symbols and cells.
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,52 @@ void ExpectNexusRoundTrip(const std::string& source, const std::string& commands
     EXPECT_NE(first.stdoutText.find(fasta), std::string::npos) << first.stdoutText;
 }
 
-TEST(CSpectSequences, EveryExampleReadsBackFromNexus) {
+/**
+ * @brief Writes the alignment of @p source as FASTA and PHYLIP, imports each file in a new
+ * engine and compares it with what was written.
+ *
+ * These formats name no missing or gap symbol: the import takes its own (N or X, and -),
+ * so the cells are compared with those mapped to the symbols of the source.
+ */
+void ExpectImportRoundTrip(const std::string& source) {
+    SCOPED_TRACE(source);
+    TempDir dir;
+    const struct {
+        const char* format;
+        std::size_t labelCut;
+    } formats[] = {{"fasta", 0}, {"phylip", 28}};
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.format);
+        const std::string out = dir.File(std::string("out.") + f.format);
+        Engine first("exe '" + source + "'\nprs format=" + f.format + " file='" + out +
+                     "' replace");
+        const NxsCharactersBlock* written = first.Current();
+        ASSERT_NE(written, nullptr) << first.messages;
+        const Analysed expected = Analyse(*written);
+
+        Engine second("import fromfile='" + out + "' format=" + f.format +
+                      " datatype=" + (expected.type == DataTypesEnum::protein ? "protein" : "dna"));
+        const NxsCharactersBlock* reread = second.Current();
+        ASSERT_NE(reread, nullptr) << second.messages;
+        Analysed got = Analyse(*reread);
+        EXPECT_EQ(got.type, expected.type);
+        EXPECT_EQ(got.symbols, expected.symbols);
+        for (std::string& row : got.rows) {
+            for (char& c : row) {
+                if (c == got.missing)
+                    c = expected.missing;
+                else if (c == got.gap)
+                    c = expected.gap;
+            }
+        }
+        EXPECT_EQ(got.rows, expected.rows);
+        std::vector<std::string> words;
+        for (const std::string& l : expected.labels) words.push_back(WordLabel(l));
+        EXPECT_EQ(got.labels, UniqueLabels(words, f.labelCut));
+    }
+}
+
+TEST(CSpectSequences, EveryExampleReadsBack) {
     unsigned alignments = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(LOXA_SOURCE_DIR) / "examples")) {
         if (entry.path().extension() != ".nex") continue;
@@ -162,6 +207,7 @@ TEST(CSpectSequences, EveryExampleReadsBackFromNexus) {
         if (!Engine("exe '" + entry.path().string() + "'").Current()) continue;
         ++alignments;
         ExpectNexusRoundTrip(entry.path().string());
+        ExpectImportRoundTrip(entry.path().string());
     }
     EXPECT_GE(alignments, 3u);
 }
@@ -178,10 +224,10 @@ TEST(CSpectSequences, DataTypesAndLabelsReadBack) {
     const std::string data[] = {
         // Labels that need quotes, that are too long, or that become equal when cut; cells
         // that are ambiguous or polymorphic.
-        "begin data; dimensions ntax=9 nchar=5; format datatype=dna missing=? gap=-; matrix\n"
+        "begin data; dimensions ntax=10 nchar=5; format datatype=dna missing=? gap=-; matrix\n"
         "'it''s-a' ACGTA 'x-y' ACGTT '[c]' AC-TA 'a_b' ACR?A 123 A{AC}GTA\n"
         "abcdefghijklmnopqrstuvwxyz0123 ACGTA abcdefghijklmnopqrstuvwxyz01XY ACGTA\n"
-        "'abcdefghijklmnopqrstuvwx-yz' ACGTA '-' CCCCC ; end;",
+        "'abcdefghijklmnopqrstuvwx-yz' ACGTA '-' CCCCC 'tab\there' GGGGG ; end;",
         "begin data; dimensions ntax=2 nchar=4; format datatype=rna missing=? gap=-; matrix\n"
         "a ACGU b U-?A ; end;",
         "begin data; dimensions ntax=2 nchar=4; format datatype=nucleotide missing=N gap=.;\n"
@@ -199,6 +245,8 @@ TEST(CSpectSequences, DataTypesAndLabelsReadBack) {
     unsigned k = 0;
     for (const std::string& d : data)
         ExpectNexusRoundTrip(dir.Write(std::to_string(k++) + ".nex", "#NEXUS\n" + d));
+    // The odd labels once more through the FASTA and PHYLIP readers of the import.
+    ExpectImportRoundTrip(dir.File("0.nex"));
 
     Engine labels("exe '" + dir.File("0.nex") + "'\nprs");
     const std::string expected[] = {
