@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "engine/analysis/cbasefreq.h"
+
 namespace loxa::engine {
 
 CAnalysis_Parameters CAnalysis::parameters;
@@ -53,6 +55,7 @@ CAnalysis::CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const c
 }
 
 CAnalysis::~CAnalysis() {
+    delete pbfr;
     delete pspl;
 }
 

@@ -109,6 +109,16 @@ private:
     void HandleAssume(nexus::NxsToken& token);
     void HandleImport(nexus::NxsToken& token);
 
+    void HandleSetGlobalParameters(nexus::NxsToken& token);
+    void HandleShowGlobalParameters(nexus::NxsToken& token);
+    void HandleDetermineBasefrequencies(nexus::NxsToken& token);
+    void HandleOutputBasefrequencies(nexus::NxsToken& token);
+    void HandleOutputSequences(nexus::NxsToken& token);
+    void HandleOutputConsensusSequence(nexus::NxsToken& token);
+    /// Writes the parameters of @p flag (CAnalysis_Parameters::Show) after @p heading, each
+    /// line after @p prefix, to the message channel and the log.
+    void PrintGlobalParameters(const char* heading, const char* prefix, unsigned flag);
+
     void HandleComputeSplits(nexus::NxsToken& token);
     void HandleShowSplits(nexus::NxsToken& token);
 

@@ -110,15 +110,20 @@ bool IsOption_YesNo_andIfTrue_GetNextToken(NxsToken& token, const char* name, bo
     return true;
 }
 
-void ThrowOnUnknownOption(NxsToken& token, const char* commandName) {
-    NxsString msg("Error: Unknown or ambiguous option \"");
-    msg += token.GetToken();
+NxsString ReadOptionAsWritten(NxsToken& token) {
+    NxsString written = token.GetToken();
     token.GetNextToken();
     if (token.Equals("=")) {
-        msg += "=";
+        written += "=";
         token.GetNextToken();
-        msg += token.GetToken();
+        written += token.GetToken();
     }
+    return written;
+}
+
+void ThrowOnUnknownOption(NxsToken& token, const char* commandName) {
+    NxsString msg("Error: Unknown or ambiguous option \"");
+    msg += ReadOptionAsWritten(token);
     msg += "\" has been encountered while processing the \"";
     msg += commandName;
     msg += "\" command.\nIt could be that you have forgotten a \";\" to separate two successive "

@@ -41,6 +41,12 @@ bool IsUnsignedOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char*
 /// A yes/no option `name[=yes|no]`; the bare name means yes.
 bool IsOption_YesNo_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name, bool& value);
 
+/**
+ * @brief The current token as the user wrote the option, for an error message: its name
+ * and, when "=" follows, "=" and the value. Reads past them.
+ */
+nexus::NxsString ReadOptionAsWritten(nexus::NxsToken& token);
+
 /// Raises the unknown-option error for the current token of @p commandName.
 [[noreturn]] void ThrowOnUnknownOption(nexus::NxsToken& token, const char* commandName);
 
