@@ -64,11 +64,7 @@ void CSpect::HandleEndblock(NxsToken& token) {
 
 void CSpect::Read(NxsToken& token) {
     isEmpty = false;
-    token.GetNextToken();
-    if (!token.Equals(";"))
-        ThrowError(NxsString("Expecting ';' after ") + BLOCKID + " block name, but found " +
-                       token.GetToken() + " instead",
-                   token);
+    DemandBlockNameSemicolon(token);
 
     for (;;) {
         token.GetNextToken();
