@@ -24,7 +24,7 @@ bool NextOption(NxsToken& token) {
 }
 
 bool IsOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, NxsString& value,
-                                     const char* expecting) {
+                                     const char* expecting, int valueFlags) {
     if (!token.Abbreviation(name)) return false;
     const bool isFile = token.Abbreviation("FIle");
 
@@ -35,6 +35,7 @@ bool IsOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, NxsStrin
                            token);
 
     if (isFile) token.SetLabileFlagBit(NxsToken::fileNameToken);
+    if (valueFlags) token.SetLabileFlagBit(valueFlags);
     token.GetNextToken();
     demandNotEOF(token);
     if (token.Equals(";")) {
@@ -84,6 +85,26 @@ NxsString ReadOptionAsWritten(NxsToken& token) {
         written += token.GetToken();
     }
     return written;
+}
+
+bool IsOption_Unsigned_andIfTrue_GetNextToken(NxsToken& token, const char* name, unsigned& value,
+                                              const char* expecting) {
+    NxsString text;
+    // Signs stay with the number, so that "-2" is refused as a whole, not read as "-".
+    if (!IsOption_andIfTrue_GetNextToken(token, name, text, expecting,
+                                         NxsToken::plusMinusNoPunctuation))
+        return false;
+    bool digitsOnly = !text.empty() && text.size() <= 10;
+    for (const char c : text) digitsOnly = digitsOnly && c >= '0' && c <= '9';
+    if (digitsOnly && std::stoull(text) <= 4294967295ull) {
+        value = static_cast<unsigned>(std::stoull(text));
+        return true;
+    }
+    NxsString lower(name);
+    lower.ToLower();
+    throw NxsException(NxsString("Error: The value \"") + text + "\" of the (" + lower +
+                           ") option is not a whole number from 0 to 4294967295.",
+                       token);
 }
 
 void ThrowOnUnknownOption(NxsToken& token, const char* commandName) {
