@@ -19,6 +19,9 @@
 #include "engine/analysis/csequences.h"
 #include "engine/analysis/csplits.h"
 #include "engine/analysis/ctaxa.h"
+#include "engine/analysis/mybitset.h"
+#include "engine/analysis/parameters_evolvesearch.h"
+#include "engine/analysis/parameters_printmultisplits.h"
 #include "engine/util/time_and_resource_usage.h"
 
 namespace loxa::engine {
@@ -129,6 +132,31 @@ public:
      * letters, on standard error and on the log; an error message without InitSplits().
      */
     void ComputeSplits();
+    /// Creates the split support unless it exists; the splits must exist.
+    void InitVorura();
+    /// Discards the split support and its results; the splits stay.
+    void PurgeVorura();
+    /// The split support; null before InitVorura().
+    CVorura* GetVorura() { return pyid; }
+    /**
+     * @brief The support of one split (CVorura::SingleSplit_DetSupPos), with the progress
+     * message and the time used.
+     */
+    void Vorura_SingleSplit_DetSupportingPos(const mybitset<256>& split, unsigned flag);
+    /**
+     * @brief The multi-split analysis (CVorura::MultiSplits_DetSupPos) of @p flag with the
+     * search options @p es, with the start time and the time used.
+     */
+    void Vorura_MultiSplits_DetSupportingPos(unsigned flag, parameters_evolvesearch& es);
+    /// Writes nothing.
+    void VoruraReport() const;
+    /// The last single-split analysis in the view @p flag, or the message why there is none.
+    void OutputVorura_SingleSplitSupPos(std::ostream& os, unsigned flag) const;
+    /// The split support table of the last multi-split analysis, or the message why there is
+    /// none; the table is sorted as @p param_pr asks and keeps that order.
+    void OutputVorura_MultiSplitsSupPos(std::ostream& os,
+                                        const parameters_printMultiSplits& param_pr);
+
     /// The splits map as text (CSplits::printSplitsMap_deb) with this symbol list; an error
     /// message without splits.
     void printSplitsMap_deb(std::ostream& os) const;

@@ -108,7 +108,8 @@ void CSpect::HandleSetGlobalParameters(NxsToken& token) {
             CAnalysis::parameters.Set(CAnalysis_Parameters::flag_gapMode, mode);
             changed = CAnalysis_Parameters::flag_gapMode;
         } else if (IsOption_andIfTrue_GetNextToken(token, "ConsensusThreshold", value,
-                                                   "a real number in the range 0..1")) {
+                                                   "a real number in the range 0..1",
+                                                   NxsToken::plusMinusNoPunctuation)) {
             const auto outOfRange = [&](const NxsString& shown) {
                 ThrowError(NxsString("\nError: The global parameter \"consensusThreshold\" must "
                                      "be a real number in the range 0..1, but found "

@@ -65,17 +65,17 @@ bool NextOption(NxsToken& token) {
 }
 
 bool IsOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, NxsString& value,
-                                     const char* expecting) {
+                                     const char* expecting, int valueFlags) {
     if (!token.Abbreviation(name)) return false;
     const bool isFile = token.Abbreviation("FIle");
-    readOptionValue(token, name, expecting, isFile ? NxsToken::fileNameToken : 0);
+    readOptionValue(token, name, expecting, (isFile ? NxsToken::fileNameToken : 0) | valueFlags);
     value = token.GetToken();
     token.GetNextToken();
     return true;
 }
 
-bool IsUnsignedOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, unsigned& value,
-                                             const char* expecting) {
+bool IsOption_Unsigned_andIfTrue_GetNextToken(NxsToken& token, const char* name, unsigned& value,
+                                              const char* expecting) {
     if (!token.Abbreviation(name)) return false;
     readOptionValue(token, name, expecting, NxsToken::plusMinusNoPunctuation);
     const NxsString text = token.GetToken();

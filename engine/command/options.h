@@ -22,9 +22,14 @@ namespace loxa::engine {
  */
 bool NextOption(nexus::NxsToken& token);
 
-/// A value option `name=value`; @p expecting names the allowed values in the error text.
+/**
+ * @brief A value option `name=value`; @p expecting names the allowed values in the error
+ * text. @p valueFlags are token flags for reading the value (plusMinusNoPunctuation keeps a
+ * signed number one token).
+ */
 bool IsOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
-                                     nexus::NxsString& value, const char* expecting);
+                                     nexus::NxsString& value, const char* expecting,
+                                     int valueFlags = 0);
 
 /**
  * @brief A value option `name=n` whose value must be a whole number from 0 to the largest
@@ -35,8 +40,8 @@ bool IsOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
  * @p expecting + " as the value of the (" + name in lower case + ") option, but found \"" +
  * value + "\" instead." at the value.
  */
-bool IsUnsignedOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
-                                             unsigned& value, const char* expecting);
+bool IsOption_Unsigned_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
+                                              unsigned& value, const char* expecting);
 
 /// A yes/no option `name[=yes|no]`; the bare name means yes.
 bool IsOption_YesNo_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name, bool& value);

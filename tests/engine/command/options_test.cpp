@@ -82,11 +82,11 @@ ParsedNumbers parseNumbers(const std::string& text) {
     try {
         token.GetNextToken();
         while (NextOption(token)) {
-            if (IsUnsignedOption_andIfTrue_GetNextToken(token, "nBest", p.nbest,
-                                                        "a non negative integer"))
+            if (IsOption_Unsigned_andIfTrue_GetNextToken(token, "nBest", p.nbest,
+                                                         "a non negative integer"))
                 continue;
-            if (IsUnsignedOption_andIfTrue_GetNextToken(token, "SEARCHDepth", p.depth,
-                                                        "a positive integer"))
+            if (IsOption_Unsigned_andIfTrue_GetNextToken(token, "SEARCHDepth", p.depth,
+                                                         "a positive integer"))
                 continue;
             ThrowOnUnknownOption(token, "PrVoruraMultiSplitsSupPos");
         }
