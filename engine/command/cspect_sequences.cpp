@@ -2,7 +2,6 @@
 // utilities: DetBasefrequencies, PrBasefrequencies, PrSequence and PrConsensusSequence.
 
 #include <cmath>
-#include <cstdlib>
 #include <initializer_list>
 #include <iostream>
 #include <sstream>
@@ -61,10 +60,8 @@ unsigned readOutputOptions(NxsToken& token, CHandle_out_file& out, const char* c
 /// Whether @p text is read as a number that is not finite: "nan", "inf", or one too large
 /// for a double. Such a value is no threshold, however it is spelled.
 bool isNonFiniteNumber(const std::string& text) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && !std::isfinite(v);
+    double v = 0;
+    return ReadRealNumber(text, v) && !std::isfinite(v);
 }
 
 /**

@@ -96,14 +96,11 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                 ThrowOnUnknownOptionValue(token, "SequenceComparison", value);
         } else {
             double x = 0;
-            try {
-                x = value.ConvertToDouble();
-            } catch (const NxsString::NxsX_NotADouble&) {
+            if (!ReadRealNumber(value, x))
                 ThrowError(NxsString("Error: Expecting a positiv real number but found: \"") +
                                value + "\".",
                            token);
-            }
-            // Infinity is clamped by the conversion; it is out of range like any large value.
+            // Written so that NaN fails it too: "nan" and "inf" are skipped like 1.5.
             if (!(x >= 0.0 && x <= 1.0)) {
                 message = "\nError: This vorura parameter must be a floating point number in the "
                           "range 0..1.\nParameter \"";
@@ -231,6 +228,12 @@ void CSpect::HandleVoruraOutputSupportingPos(NxsToken& token) {
         ThrowError(NxsString("Error while handling the \"PrVoruraSupPos\" ") +
                        kErrorSupPosNotDetermined + "VoruraDetSupPos\" command.",
                    token);
+    // Without a result the analysis says so (once, also with a log open); no file is
+    // written and nothing is reported as saved.
+    if (!analysis->GetVorura()->AreSupPosDetermined_SingleSplitAnalysis()) {
+        analysis->OutputVorura_SingleSplitSupPos(std::cout, flag);
+        return;
+    }
     WriteOutput(out, std::cout, "Split support results of the last single split analysis",
                 "(PrVoruraSupPos)", [&](std::ostream& os, bool) {
                     analysis->OutputVorura_SingleSplitSupPos(os, flag);
@@ -275,6 +278,10 @@ void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
         ThrowError(NxsString("Error while handling the \"PrVoruraMultiSplitsSupPos\" ") +
                        kErrorSupPosNotDetermined + "VoruraMultiSplitsDetSupPos\" command.",
                    token);
+    if (!analysis->GetVorura()->AreSupPosDetermined_MultiSplitsAnalysis()) {
+        analysis->OutputVorura_MultiSplitsSupPos(std::cout, print);
+        return;
+    }
     WriteOutput(out, std::cout, "Split support results of the last multi splits analysis",
                 "\"PrVoruraMultiSplitsSupPos\"", [&](std::ostream& os, bool) {
                     analysis->OutputVorura_MultiSplitsSupPos(os, print);

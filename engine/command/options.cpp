@@ -1,6 +1,7 @@
 #include "engine/command/options.h"
 
 #include <climits>
+#include <cstdlib>
 
 #include "nexus/nxsexception.h"
 
@@ -85,6 +86,13 @@ bool IsOption_Unsigned_andIfTrue_GetNextToken(NxsToken& token, const char* name,
                            token);
     token.GetNextToken();
     return true;
+}
+
+bool ReadRealNumber(const NxsString& text, double& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    value = std::strtod(begin, &end);
+    return end != begin && end == begin + text.size();
 }
 
 bool IsOption_YesNo_andIfTrue_GetNextToken(NxsToken& token, const char* name, bool& value) {

@@ -43,6 +43,15 @@ bool IsOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
 bool IsOption_Unsigned_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
                                               unsigned& value, const char* expecting);
 
+/**
+ * @brief Reads the whole of @p text as a real number; false when it is none.
+ *
+ * Unlike NxsString::ConvertToDouble, "nan", "inf" and numbers beyond the range of a double
+ * give the non-finite values they stand for, so that a range test can refuse them and its
+ * message can say what was given.
+ */
+bool ReadRealNumber(const nexus::NxsString& text, double& value);
+
 /// A yes/no option `name[=yes|no]`; the bare name means yes.
 bool IsOption_YesNo_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name, bool& value);
 

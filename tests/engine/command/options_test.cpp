@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "nexus/nxsexception.h"
@@ -152,6 +153,32 @@ TEST(Options, UnsignedValueErrorsAreRaisedAtTheValue) {
               "but found ';' (end of command) instead.");
     EXPECT_EQ(parseNumbers("nbest 3;").error,
               "Error: Expecting '=' at this position, but found 3 instead");
+}
+
+TEST(Options, ReadRealNumber) {
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"0.25", true, 0.25}, {"-1e-1", true, -0.1}, {"+.5", true, 0.5}, {"1", true, 1},
+        {"abc", false, 0},    {"0.5x", false, 0},    {"", false, 0},     {"1 ", false, 0},
+    };
+    for (const auto& c : cases) {
+        double v = -7;
+        EXPECT_EQ(ReadRealNumber(c.text, v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+    // Values that are no finite number are read as such, for the range test to refuse.
+    double v = 0;
+    EXPECT_TRUE(ReadRealNumber("nan", v));
+    EXPECT_TRUE(std::isnan(v));
+    EXPECT_TRUE(ReadRealNumber("inf", v));
+    EXPECT_EQ(v, HUGE_VAL);
+    EXPECT_TRUE(ReadRealNumber("-1e999", v));
+    EXPECT_EQ(v, -HUGE_VAL);
 }
 
 } // namespace
