@@ -6,6 +6,8 @@
  * @brief The cell type of the recoded alignment and the data type of an alignment.
  */
 
+#include "nexus/nxscharactersblock.h"
+
 namespace loxa::engine {
 
 /**
@@ -16,15 +18,8 @@ namespace loxa::engine {
  */
 using chartype = unsigned char;
 
-/// Data type of an alignment, numbered as the characters block numbers its data types.
-enum class DataTypesEnum {
-    standard = 1,
-    dna = 2,
-    rna = 3,
-    nucleotide = 4,
-    protein = 5,
-    continuous = 6
-};
+/// Data type of an alignment: the characters block's data types.
+using DataTypesEnum = nexus::NxsCharactersBlock::DataTypesEnum;
 
 } // namespace loxa::engine
 

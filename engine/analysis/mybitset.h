@@ -38,6 +38,11 @@ public:
     constexpr mybitset() = default;
     /// The set whose bits 0 .. 63 are the bits of @p low; like a std::bitset built from a number.
     constexpr explicit mybitset(unsigned long long low) { w[0] = low; }
+    /// The set whose word i holds bits 64i .. 64i+63, for kernels that build sets word-wise.
+    constexpr explicit mybitset(const std::array<word_type, WORDS>& words) : w(words) {}
+
+    /// The words of the set, as stored (the bits above the significant ones included).
+    constexpr const std::array<word_type, WORDS>& words() const { return w; }
 
     /// The width N.
     static constexpr std::size_t size() { return N; }

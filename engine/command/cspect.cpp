@@ -1,5 +1,7 @@
 #include "engine/command/cspect.h"
 
+#include "engine/analysis/canalysis.h"
+
 #include <iostream>
 #include <sstream>
 
@@ -31,6 +33,7 @@ CSpect::~CSpect() {
     delete assumptions;
     delete trees;
     delete taxa;
+    delete analysis;
     if (logf_open) logf.close();
 }
 
@@ -161,6 +164,9 @@ bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
         assumptions->Reset();
         distances->Reset();
     }
+    if (blockName == "TAXA" || blockName == "CHARACTERS" || blockName == "DATA" ||
+        blockName == "TREES" || blockName == "ASSUMPTIONS")
+        PurgeAnalysis();
     message = "Reading ";
     message += blockName;
     message += " block.";

@@ -24,6 +24,7 @@
 
 namespace loxa::engine {
 
+class CAnalysis;
 class CHandle_out_file;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
@@ -78,6 +79,9 @@ public:
      */
     nexus::NxsCharactersBlock* RequestCurCharactersblock(const nexus::NxsToken& token);
 
+    /// Discards the analysis object, with every result computed on it.
+    void PurgeAnalysis();
+
     /// Whether a file is being executed.
     bool inf_open() const { return !inf_list.empty(); }
     bool QuitNow() const { return quit_now; }
@@ -97,6 +101,44 @@ private:
     void HandleHelp(nexus::NxsToken& token);
     void HandleShow(nexus::NxsToken& token);
     void HandleShowReferences(nexus::NxsToken& token);
+    void HandleExset(nexus::NxsToken& token);
+    void HandleInclude(nexus::NxsToken& token);
+    void HandleExclude(nexus::NxsToken& token);
+    void HandleDeleteTaxa(nexus::NxsToken& token);
+    void HandleRestoreTaxa(nexus::NxsToken& token);
+    void HandleAssume(nexus::NxsToken& token);
+
+    void HandleComputeSplits(nexus::NxsToken& token);
+    void HandleShowSplits(nexus::NxsToken& token);
+
+    /**
+     * @brief Builds the analysis object of the alignment in @p theCharacters into
+     * @p theAnalysis: its active taxa in order, their labels with blanks as underscores,
+     * and its active characters with their original numbers.
+     *
+     * Leaves @p theAnalysis null, after printing why, when the alignment cannot be analysed:
+     * more than 256 or fewer than two active taxa, gaps to be treated as missing without a
+     * missing symbol, or a state without a symbol of its own.
+     */
+    void InitAnalysis(CAnalysis*& theAnalysis, nexus::NxsCharactersBlock* theCharacters);
+    /**
+     * @brief The code of the cell of row @p i, storage column @p j: -3 for a gap, -2 for
+     * missing data and for a cell of two or more states, otherwise its state's position in
+     * the symbol list.
+     */
+    static int myGetStateChar(const nexus::NxsCharactersBlock* theCharacters, unsigned i,
+                              unsigned j);
+    /**
+     * @brief The analysis object, built from the current alignment when there is none;
+     * null when it cannot be built (the reason has been printed). Raises the error of
+     * RequestCurCharactersblock() at @p token when no alignment has been read.
+     */
+    CAnalysis* RequestAnalysis(const nexus::NxsToken& token);
+
+    struct SelectionCommand;
+    /// Reads a set expression (with an optional "/ only") and applies it to the current
+    /// alignment's characters or taxa.
+    void ApplySelection(nexus::NxsToken& token, const SelectionCommand& command);
 
     /**
      * @brief Writes a command's output where its options send it.
@@ -134,6 +176,8 @@ private:
     nexus::NxsCharactersBlock* characters = nullptr;
     nexus::NxsDataBlock* data = nullptr;
     nexus::NxsDistancesBlock* distances = nullptr;
+    /// Owned; null while no analysis object exists.
+    CAnalysis* analysis = nullptr;
 };
 
 } // namespace loxa::engine

@@ -1,8 +1,9 @@
 // The command table of the LOXA block and the loop that dispatches to it.
 //
 // To add a command: declare its handler in cspect.h, write it in the source file of its
-// group, and add a row to commandTable below. Keywords are matched in table order by the
-// command-name rule: the leading capitals are the shortest accepted form.
+// group, and add a row to commandTable below, keeping the table's order. Keywords are matched
+// in table order by the command-name rule (the leading capitals are the shortest accepted
+// form), so the order decides between keywords that share a prefix.
 
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
@@ -30,6 +31,15 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
     {"Log", CommandEntry::handler, &CSpect::HandleLog, nullptr},
     {"EXEcute", CommandEntry::handler, &CSpect::HandleExecute, nullptr},
     {"SHow", CommandEntry::handler, &CSpect::HandleShow, nullptr},
+    {"EXSet", CommandEntry::handler, &CSpect::HandleExset, nullptr},
+    {"INclude", CommandEntry::handler, &CSpect::HandleInclude, nullptr},
+    {"EXClude", CommandEntry::handler, &CSpect::HandleExclude, nullptr},
+    {"DELete", CommandEntry::handler, &CSpect::HandleDeleteTaxa, nullptr},
+    {"REstore", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
+    {"UNDelete", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
+    {"ASSume", CommandEntry::handler, &CSpect::HandleAssume, nullptr},
+    {"COMPSplits", CommandEntry::handler, &CSpect::HandleComputeSplits, nullptr},
+    {"PRSPlits", CommandEntry::handler, &CSpect::HandleShowSplits, nullptr},
     {"REFerences", CommandEntry::handler, &CSpect::HandleShowReferences, nullptr},
     {"!", CommandEntry::refusal, nullptr,
      "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "

@@ -1,0 +1,137 @@
+#include "engine/analysis/canalysis.h"
+
+#include <cstring>
+#include <iostream>
+
+namespace loxa::engine {
+
+CAnalysis_Parameters CAnalysis::parameters;
+
+namespace {
+
+/// Symbol indices are chartype values, and numSymbols itself marks an undefined index.
+constexpr std::size_t MAX_SYMBOLS = 255;
+
+bool gapsAreMissing() {
+    return CAnalysis::parameters.Get_u(CAnalysis_Parameters::flag_gapMode) ==
+           CAnalysis_Parameters::gapMode_missing;
+}
+
+} // namespace
+
+std::string CAnalysis::CheckSymbolList(std::size_t numBlockSymbols, char GapSym, char MisSym) {
+    if (GapSym && !MisSym && gapsAreMissing())
+        return "I cannot treat gaps as missing, if no missing symbol is specified. "
+               "Initialisation aborded.";
+    const std::size_t total = numBlockSymbols + (GapSym && !gapsAreMissing()) + (MisSym != 0);
+    if (total > MAX_SYMBOLS)
+        return "Error: The data set has " + std::to_string(numBlockSymbols) +
+               " symbols; together with the gap and missing symbols an analysis can hold at "
+               "most " +
+               std::to_string(MAX_SYMBOLS) + ". No analysis has been built.";
+    return {};
+}
+
+CAnalysis::CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const char* char_list,
+                     char GapSym, char MisSym, bool& param_logf_open, std::ofstream& param_logf)
+    : taxaNum(NTaxa), posNum(NPos), seq(NTaxa, NPos, DType), tax(NTaxa), dataType(DType),
+      allSymbols(char_list), logf_open(param_logf_open), logf(param_logf) {
+    if (!CheckSymbolList(allSymbols.size(), GapSym, MisSym).empty())
+        throw "Internal error. Invalid symbol list.";
+    numRealCharacters = numDistCharacters = numSymbols = static_cast<chartype>(allSymbols.size());
+    if (GapSym && !gapsAreMissing()) {
+        gapIndex = numSymbols++;
+        ++numDistCharacters;
+        allSymbols += GapSym;
+    }
+    if (MisSym) {
+        missingIndex = numSymbols++;
+        allSymbols += MisSym;
+    }
+    if (!GapSym || gapsAreMissing()) gapIndex = numSymbols;
+    if (!MisSym) missingIndex = numSymbols;
+}
+
+CAnalysis::~CAnalysis() {
+    delete pspl;
+}
+
+bool CAnalysis::SetChar(unsigned ti, unsigned pi, int c) {
+    unsigned index;
+    if (c >= 0) {
+        if (static_cast<unsigned>(c) >= numRealCharacters) return false;
+        index = static_cast<unsigned>(c);
+    } else if (c == -2 || (c == -3 && gapsAreMissing())) {
+        index = missingIndex;
+    } else {
+        index = gapIndex;
+    }
+    // Without a missing (or gap) symbol such a cell has no index either.
+    if (index >= numSymbols) return false;
+    seq.SetChar(ti, pi, static_cast<chartype>(index));
+    return true;
+}
+
+void CAnalysis::InitSplits() {
+    if (!pspl)
+        pspl = new CSplits(taxaNum, posNum, numDistCharacters, numSymbols, gapIndex, missingIndex);
+}
+
+void CAnalysis::ComputeSplits() {
+    if (!pspl) {
+        PrintMessage("Error: Splits cannot be computed. The split data structure has to be "
+                     "constructed first\n");
+        return;
+    }
+    pspl->assembleSplitsMap_doStats(seq);
+    pspl->warnIfDataStrange(std::cerr);
+    if (logf_open) pspl->warnIfDataStrange(logf);
+}
+
+namespace {
+
+constexpr const char* NO_SPLITS = "Internal Error: The splits have not been computed.\n";
+
+} // namespace
+
+void CAnalysis::printSplitsMap_deb(std::ostream& os) const {
+    if (pspl)
+        pspl->printSplitsMap_deb(os, allSymbols.c_str());
+    else
+        PrintMessage(NO_SPLITS);
+}
+
+void CAnalysis::printSplitsData_deb(std::ostream& os, unsigned pos) const {
+    if (pspl)
+        pspl->printSplitsData_deb(os, pos, allSymbols.c_str());
+    else
+        PrintMessage(NO_SPLITS);
+}
+
+void CAnalysis::PrintMessage(const char* value) const {
+    std::cerr << value;
+    std::cerr.flush();
+    if (logf_open) {
+        logf << value;
+        logf.flush();
+    }
+}
+
+void CAnalysis::PrintMessage(const std::string& value) const {
+    PrintMessage(value.c_str());
+}
+
+void CAnalysis::PrintMessage(unsigned value) const {
+    PrintMessage(std::to_string(value));
+}
+
+void CAnalysis::BeginAnalysis(TimeAndResourceUsage& tru) {
+    tru.reset();
+}
+
+void CAnalysis::EndAnalysis(const TimeAndResourceUsage& tru) const {
+    const TimeAndResourceUsage now;
+    PrintMessage("Time used for analysis: " + getTimeDiff_asString(tru, now));
+}
+
+} // namespace loxa::engine

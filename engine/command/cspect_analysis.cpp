@@ -1,0 +1,106 @@
+// The analysis object of the interpreter: building it from the current alignment and
+// discarding it when the data change.
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/analysis/canalysis.h"
+#include "engine/command/constants.h"
+#include "engine/command/cspect.h"
+
+namespace loxa::engine {
+
+using nexus::NxsCharactersBlock;
+using nexus::NxsString;
+using nexus::NxsToken;
+
+void CSpect::PurgeAnalysis() {
+    delete analysis;
+    analysis = nullptr;
+}
+
+CAnalysis* CSpect::RequestAnalysis(const NxsToken& token) {
+    if (!analysis) InitAnalysis(analysis, RequestCurCharactersblock(token));
+    return analysis;
+}
+
+int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, unsigned j) {
+    if (theCharacters->GetNumStates(i, j) >= 2) return -2;
+    return theCharacters->GetInternalRepresentation(i, j, 0);
+}
+
+void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharacters) {
+    theAnalysis = nullptr;
+    const unsigned ntax = theCharacters->GetNTax();
+    const unsigned activeTaxa = theCharacters->GetNumActiveTaxa();
+    const unsigned nchar = theCharacters->GetNChar();
+    const unsigned activeChars = theCharacters->GetNumActiveChar();
+    const char* symbols = theCharacters->GetSymbols();
+    const char gap = theCharacters->GetGapSymbol();
+    const char missing = theCharacters->GetMissingSymbol();
+    message = "Initialising analysis object.";
+    PrintMessage(true);
+
+    // Every taxon set of an analysis is a set of MAX_TAXA bits, and a split needs two sides.
+    if (activeTaxa > MAX_TAXA || activeTaxa < 2) {
+        message = "Error: An analysis needs at least 2 taxa and can hold at most ";
+        message += MAX_TAXA;
+        message += ", but the number of active taxa of the current data set is ";
+        message += activeTaxa;
+        message += ".";
+        if (activeTaxa > MAX_TAXA) message += "\nUse the \"delete\" command to leave taxa out.";
+        message += " No analysis has been built.";
+        PrintMessage(true);
+        return;
+    }
+    const std::string symbolError = CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing);
+    if (!symbolError.empty()) {
+        message = symbolError;
+        PrintMessage(true);
+        return;
+    }
+
+    auto built = std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(),
+                                             symbols, gap, missing, logf_open, logf);
+    std::vector<unsigned> columns;
+    columns.reserve(activeChars);
+    for (unsigned j = 0; j < nchar; ++j) {
+        if (!theCharacters->IsActiveChar(j)) continue;
+        built->SetOriginalPosNumber(static_cast<unsigned>(columns.size()),
+                                    theCharacters->GetOrigCharNumber(j));
+        columns.push_back(j);
+    }
+    unsigned row = 0;
+    for (unsigned i = 0; i < ntax; ++i) {
+        if (!theCharacters->IsActiveTaxon(i)) continue;
+        NxsString label = theCharacters->GetTaxonLabel(i);
+        label.BlanksToUnderscores();
+        built->SetTaxonLabel(row, label);
+        for (unsigned pos = 0; pos < columns.size(); ++pos) {
+            const int code = myGetStateChar(theCharacters, i, columns[pos]);
+            if (built->SetChar(row, pos, code)) continue;
+            // Only a symbol index can be analysed: in tokens mode a state may lie beyond the
+            // symbol list.
+            message = NxsString("Error: Taxon \"") + label + "\" has at character ";
+            message += theCharacters->GetOrigCharNumber(columns[pos]);
+            if (code >= 0) {
+                message += " the state number ";
+                message += code + 1;
+                message += ", but the symbol list of the data set has only ";
+                message += static_cast<unsigned>(std::strlen(symbols));
+                message += " symbols.";
+            } else {
+                message += " a cell for which the data set defines no symbol.";
+            }
+            message += " No analysis has been built.";
+            PrintMessage(true);
+            return;
+        }
+        ++row;
+    }
+    mybitset<256>::setsigbits(activeTaxa);
+    theAnalysis = built.release();
+}
+
+} // namespace loxa::engine

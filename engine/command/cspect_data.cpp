@@ -1,0 +1,116 @@
+// The commands that choose which characters and taxa of the current alignment are used:
+// Exset, Include, Exclude, Delete, Restore (Undelete) and Assume.
+
+#include "engine/command/cspect.h"
+#include "engine/command/options.h"
+#include "nexus/nxssetreader.h"
+
+namespace loxa::engine {
+
+using nexus::NxsCharactersBlock;
+using nexus::NxsSetReader;
+using nexus::NxsString;
+using nexus::NxsToken;
+using nexus::NxsUnsignedSet;
+
+namespace {
+
+/// Makes every character of @p block active again, from the last to the first.
+void includeAll(NxsCharactersBlock& block) {
+    for (unsigned j = block.GetNChar(); j-- > 0;) block.IncludeCharacter(j);
+}
+
+} // namespace
+
+/// One command of the include / exclude / delete / restore family.
+struct CSpect::SelectionCommand {
+    unsigned settype;
+    unsigned (NxsCharactersBlock::*highest)() const;
+    /// Applied to every character or taxon first when the set ends with "/ only".
+    void (NxsCharactersBlock::*reverse)(unsigned);
+    unsigned (NxsCharactersBlock::*count)() const;
+    unsigned (NxsCharactersBlock::*apply)(const NxsUnsignedSet&);
+};
+
+void CSpect::ApplySelection(NxsToken& token, const SelectionCommand& command) {
+    NxsCharactersBlock& block = *RequestCurCharactersblock(token);
+    PurgeAnalysis();
+    NxsUnsignedSet set;
+    bool only = false;
+    NxsSetReader reader(token, (block.*command.highest)(), set, block, command.settype,
+                        assumptions);
+    reader.Run_lookingForOnlyOption(only);
+    if (only) {
+        for (unsigned i = (block.*command.count)(); i-- > 0;) (block.*command.reverse)(i);
+    }
+    (block.*command.apply)(set);
+}
+
+void CSpect::HandleInclude(NxsToken& token) {
+    static const SelectionCommand include{NxsSetReader::charset, &NxsCharactersBlock::GetNCharTotal,
+                                          &NxsCharactersBlock::ExcludeCharacter,
+                                          &NxsCharactersBlock::GetNChar,
+                                          &NxsCharactersBlock::ApplyIncludeset};
+    ApplySelection(token, include);
+}
+
+void CSpect::HandleExclude(NxsToken& token) {
+    static const SelectionCommand exclude{NxsSetReader::charset, &NxsCharactersBlock::GetNCharTotal,
+                                          &NxsCharactersBlock::IncludeCharacter,
+                                          &NxsCharactersBlock::GetNChar,
+                                          &NxsCharactersBlock::ApplyExset};
+    ApplySelection(token, exclude);
+}
+
+void CSpect::HandleDeleteTaxa(NxsToken& token) {
+    static const SelectionCommand del{
+        NxsSetReader::taxset, &NxsCharactersBlock::GetNTaxTotal, &NxsCharactersBlock::RestoreTaxon,
+        &NxsCharactersBlock::GetNTax, &NxsCharactersBlock::ApplyDelset};
+    ApplySelection(token, del);
+}
+
+void CSpect::HandleRestoreTaxa(NxsToken& token) {
+    static const SelectionCommand restore{
+        NxsSetReader::taxset, &NxsCharactersBlock::GetNTaxTotal, &NxsCharactersBlock::DeleteTaxon,
+        &NxsCharactersBlock::GetNTax, &NxsCharactersBlock::ApplyRestoreset};
+    ApplySelection(token, restore);
+}
+
+void CSpect::HandleExset(NxsToken& token) {
+    PurgeAnalysis();
+    assumptions->HandleExset(token);
+}
+
+void CSpect::HandleAssume(NxsToken& token) {
+    NxsCharactersBlock& block = *RequestCurCharactersblock(token);
+    PurgeAnalysis();
+    for (;;) {
+        token.GetNextToken();
+        if (!NextOption(token)) return;
+        const NxsString name = token.GetToken();
+        token.GetNextToken();
+        if (!token.Equals("="))
+            ThrowError(NxsString("Expecting '=' at this position, but found ") + token.GetToken() +
+                           " instead",
+                       token);
+        token.GetNextToken();
+        if (token.Equals(";") || (token.AtEOF() && token.GetTokenLength() == 0))
+            ThrowError("Expecting a set or ancstates name at this position, but found ';' instead",
+                       token);
+        const NxsString value = token.GetToken();
+
+        if (!name.IsCapAbbreviation("Exset")) {
+            message = NxsString("\nSkipping unknown assumption (") + name + " = " + value + ").";
+            PrintMessage(true);
+            continue;
+        }
+        nexus::NxsStringVector names;
+        assumptions->GetExSetNames(names);
+        if (!value.IsInVector(names, NxsString::respect_case))
+            ThrowError(NxsString("\nParse error: Exset (") + value + ") is unknown.", token);
+        includeAll(block);
+        block.ApplyExset(assumptions->GetExSet(value));
+    }
+}
+
+} // namespace loxa::engine

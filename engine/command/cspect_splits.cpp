@@ -1,0 +1,58 @@
+// The split commands: CompSplits computes the splits of the current alignment, PrSplits
+// shows the splits map or the split data of one position.
+
+#include <sstream>
+
+#include "engine/analysis/canalysis.h"
+#include "engine/command/cspect.h"
+#include "engine/command/options.h"
+
+namespace loxa::engine {
+
+using nexus::NxsString;
+using nexus::NxsToken;
+
+void CSpect::HandleComputeSplits(NxsToken& token) {
+    DemandCommandEnd(token, "CompSplits");
+    if (!RequestAnalysis(token)) return;
+    if (analysis->AreSplitsAnalysed()) {
+        message = "Splits have already been computed for the current data.";
+        PrintMessage(true);
+        return;
+    }
+    analysis->InitSplits();
+    analysis->ComputeSplits();
+}
+
+void CSpect::HandleShowSplits(NxsToken& token) {
+    if (!analysis)
+        ThrowError("Before showing splits, splits have to be analysised. Found: analysis == NULL",
+                   token);
+    if (!analysis->AreSplitsAnalysed())
+        ThrowError("Before showing splits, splits have to be analysised.\n In the analysis "
+                   "object, the splits have not yet been analysed.",
+                   token);
+
+    token.GetNextToken();
+    std::ostringstream out;
+    if (!NextOption(token)) {
+        analysis->printSplitsMap_deb(out);
+    } else {
+        const NxsString value = token.GetToken();
+        unsigned pos = 0;
+        try {
+            pos = value.ConvertToUnsigned();
+        } catch (const NxsString::NxsX_NotAnUnsigned&) {
+            ThrowError(NxsString("Error: Expecting the number of a position (a non negative "
+                                 "integer) in the \"ShowSplits\" command, but found \"") +
+                           value + "\" instead.",
+                       token);
+        }
+        DemandCommandEnd(token, "ShowSplits");
+        analysis->printSplitsData_deb(out, pos);
+    }
+    message = out.str();
+    PrintMessage(false);
+}
+
+} // namespace loxa::engine
