@@ -21,6 +21,8 @@ void NxsBlock::Reset() {}
 
 void NxsBlock::Read(NxsToken&) {}
 
+void NxsBlock::ImportRead(NxsToken&, NxsReader::ImportOptionsStruct) {}
+
 void NxsBlock::ThrowError(const NxsString& msg, const NxsToken& token) {
     errormsg = msg;
     throw NxsException(errormsg, token);

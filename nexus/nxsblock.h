@@ -8,22 +8,14 @@
 
 #include <ostream>
 
+#include "nexus/nxsdefs.h"
+#include "nexus/nxsreader.h"
 #include "nexus/nxsstring.h"
 
 namespace loxa::nexus {
 
 class NxsReader;
 class NxsToken;
-
-/// Where a block's data came from.
-enum sourceFormatEnum {
-    undefined_format = 0,
-    nexus_format = 1,
-    clustal_format = 2,
-    fasta_format = 3,
-    gb_format = 4,
-    phylip_format = 5
-};
 
 /**
  * @brief Reads the commands of one block kind, identified by @c id (upper case).
@@ -54,6 +46,11 @@ public:
     virtual void Reset();
     /// Reads the block from the token after its name up to and including END;.
     virtual void Read(NxsToken& token);
+    /**
+     * @brief Reads a foreign file (not NEXUS) whose first word @p token holds; does nothing
+     * here, so that a block that cannot import stays empty.
+     */
+    virtual void ImportRead(NxsToken& token, NxsReader::ImportOptionsStruct options);
 
     void SetNexus(NxsReader* nxsptr) { nexus = nxsptr; }
     NxsString GetID() const { return id; }

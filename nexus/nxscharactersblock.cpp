@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include "nexus/nxsassumptionsblock.h"
 #include "nexus/nxsexception.h"
@@ -46,7 +47,7 @@ long long ReadCount(const NxsToken& token) {
 } // namespace
 
 NxsCharactersBlock::NxsCharactersBlock(NxsTaxaBlock* tb, NxsAssumptionsBlock* ab)
-    : taxa(tb), assumptionsBlock(ab) {
+    : taxa(tb), assumptionsBlock(ab), importIn(&std::cin), importOut(&std::cout) {
     id = "CHARACTERS";
     NxsCharactersBlock::Reset();
 }
@@ -55,6 +56,7 @@ NxsCharactersBlock::~NxsCharactersBlock() = default;
 
 void NxsCharactersBlock::Reset() {
     errormsg.clear();
+    sourceFormat = nexus_format;
     isEnabled = true;
     isEmpty = true;
     isUserSupplied = false;

@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -19,6 +21,7 @@
 #include "nexus/nxsblock.h"
 #include "nexus/nxsdefs.h"
 #include "nexus/nxsdiscretematrix.h"
+#include "nexus/nxsreader.h"
 #include "nexus/nxsstring.h"
 #include "nexus/nxstaxablock.h"
 
@@ -68,6 +71,22 @@ public:
     void Report(std::ostream& out) override;
     void Reset() override;
     void Read(NxsToken& token) override;
+    /**
+     * @brief Reads a foreign alignment whose first word @p token holds: the taxa block is
+     * emptied and filled with the file's labels, the matrix with its sequences.
+     *
+     * The format comes from @p options: a Clustal file (also for an undefined format), whose
+     * dimensions are asked on the console, or a FASTA or PHYLIP file (NxsAlignmentText),
+     * whose dimensions are those of the file. The data type comes from @p options as well
+     * (DNA when undefined); the missing symbol is X for proteins and N otherwise, the gap
+     * symbol -. Errors are raised as in a NEXUS matrix.
+     */
+    void ImportRead(NxsToken& token, NxsReader::ImportOptionsStruct options) override;
+    /// The console of the import questions (standard input and output unless set here).
+    void SetImportConsole(std::istream& in, std::ostream& out) {
+        importIn = &in;
+        importOut = &out;
+    }
 
     /// The largest GetObsNumStates() over all stored characters, at least 2.
     virtual unsigned GetMaxObsNumStates() const;
@@ -169,6 +188,12 @@ protected:
     /// The state number of the token among the state labels of storage column @p j.
     virtual unsigned HandleTokenState(NxsToken& token, unsigned j);
     virtual void HandleTransposedMatrix(NxsToken& token);
+    /**
+     * @brief Reads the interleaved blocks of a Clustal alignment as an interleaved matrix with
+     * labels: blank lines, lines of conservation marks and the residue counts at the ends of
+     * the lines are passed over, and a label runs up to the next white space.
+     */
+    void HandleImportMatrix(NxsToken& token);
 
     void HandleDimensions(NxsToken& token);
     void HandleTaxlabels(NxsToken& token);
@@ -235,6 +260,35 @@ private:
 
     /// Makes this block the assumptions block's current characters block.
     void NotifyAssumptionsBlock();
+    /**
+     * @brief Replaces the matrix by a new one of ntax rows and nchar columns, everything
+     * active, builds the cell lookup and lets @p read fill it; a matrix that does not fit
+     * into memory is refused with an error.
+     */
+    void ReadNewMatrix(NxsToken& token, const std::function<void()>& read);
+
+    /// @name Import of foreign alignments
+    /// @{
+    /// The state of a freshly imported alignment of @p format and @p type, taxa block emptied.
+    void SetUpImport(sourceFormatEnum format, DataTypesEnum type);
+    /// Writes @p prompt to the import console and reads a whole number greater than 0;
+    /// anything else refuses the import with an error that names @p what.
+    unsigned AskImportCount(const NxsToken& token, const char* prompt, const char* what);
+    void ImportClustal(NxsToken& token, DataTypesEnum type);
+    /// Fills the taxa block and the matrix from labels and sequence rows of equal length.
+    void StoreImportedRows(NxsToken& token, const NxsStringVector& rowLabels,
+                           const std::vector<std::string>& rows);
+    /// Reads the next Clustal label, passing over blank lines and lines of conservation marks.
+    void FetchClustalLabel(NxsToken& token);
+    /// Consumes the digits, blanks and tabs that follow a Clustal label or word of cells.
+    void SkipClustalFiller(NxsToken& token);
+    /// Raises an error unless only blank lines and conservation marks follow the last cell.
+    void DemandClustalEnd(NxsToken& token);
+    /// @}
+
+    /// Adds @p label to the taxa block; a label in @p newLabels already is refused.
+    void SaveNewTaxonLabel(const NxsString& label, std::unordered_set<std::string>& newLabels,
+                           const NxsToken& token);
 
     /// Reads a row label; a ";" in its place is refused when @p semicolonEnds, with the number
     /// of characters read so far.
@@ -251,6 +305,11 @@ private:
     unsigned ReadCells(NxsToken& token, CellRun run, unsigned count, bool skipLeadingLineEnds);
     /// Reads the next cell token; false at a line end of an interleaved matrix.
     bool FetchCellToken(NxsToken& token, bool skipLeadingLineEnds);
+    /**
+     * @brief Decodes up to @p count cells of @p text from position @p from into @p run,
+     * advancing both; stops early only at the end of the text. Returns the cells decoded.
+     */
+    unsigned DecodeCells(const std::string& text, std::size_t& from, CellRun& run, unsigned count);
     /// Decodes the cell at @p p of a word whose lookup entry @p entry is not a plain code;
     /// returns the position after it.
     std::size_t DecodeSpecialCell(const std::string& text, std::size_t p, int entry,
@@ -288,6 +347,9 @@ private:
     file_pos wordPos = 0;
     long wordLine = 0;
     long wordCol = 0;
+    /// Where the import questions are answered and asked (see SetImportConsole()).
+    std::istream* importIn;
+    std::ostream* importOut;
 };
 
 } // namespace loxa::nexus

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <new>
 
 #include "nexus/nxscharactersblock.h"
@@ -26,6 +27,7 @@ constexpr int kCellSet = -1;     // ( or { opens a state set
 constexpr int kCellMatch = -2;   // the match symbol
 constexpr int kCellEquate = -3;  // an equate whose value is worked out at the cell
 constexpr int kCellInvalid = -4; // not a valid symbol
+constexpr int kCellSkip = -5;    // passed over without being a cell (the counts of a Clustal line)
 
 bool IsLineEnd(const NxsToken& token) {
     return token.GetTokenLength() == 1 && token.GetTokenReference()[0] == '\n';
@@ -61,6 +63,21 @@ void NxsCharactersBlock::HandleMatrix(NxsToken& token) {
                    "command, or begin each row of a matrix that is not transposed with its label",
                    token);
 
+    ReadNewMatrix(token, [&] {
+        if (transposing)
+            HandleTransposedMatrix(token);
+        else
+            HandleStdMatrix(token);
+    });
+    NextMatrixToken(token);
+    if (!token.Equals(";"))
+        ThrowError(NxsString("Expecting ';' at the end of the MATRIX command; found ") +
+                       token.GetToken() + " instead",
+                   token);
+    matrixComplete = true;
+}
+
+void NxsCharactersBlock::ReadNewMatrix(NxsToken& token, const std::function<void()>& read) {
     matrixComplete = false;
     matrix.reset();
     activeChar.clear();
@@ -73,10 +90,7 @@ void NxsCharactersBlock::HandleMatrix(NxsToken& token) {
         activeChar.assign(nchar, true);
         activeTaxon.assign(ntax, true);
         BuildCellLookup();
-        if (transposing)
-            HandleTransposedMatrix(token);
-        else
-            HandleStdMatrix(token);
+        read();
     } catch (const std::bad_alloc&) {
         matrix.reset();
         activeChar = std::vector<bool>();
@@ -85,14 +99,7 @@ void NxsCharactersBlock::HandleMatrix(NxsToken& token) {
         msg << ntax << " taxa and " << nchar << " characters";
         ThrowError(msg, token);
     }
-
     NotifyAssumptionsBlock();
-    NextMatrixToken(token);
-    if (!token.Equals(";"))
-        ThrowError(NxsString("Expecting ';' at the end of the MATRIX command; found ") +
-                       token.GetToken() + " instead",
-                   token);
-    matrixComplete = true;
 }
 
 void NxsCharactersBlock::HandleStdMatrix(NxsToken& token) {
@@ -148,23 +155,34 @@ void NxsCharactersBlock::HandleTransposedMatrix(NxsToken& token) {
 
 NxsString NxsCharactersBlock::ReadMatrixLabel(NxsToken& token, bool semicolonEnds,
                                               unsigned charactersRead) {
-    NextMatrixToken(token);
+    if (sourceFormat == clustal_format)
+        FetchClustalLabel(token);
+    else
+        NextMatrixToken(token);
     DemandNotEOF(token);
     if (semicolonEnds && token.Equals(";")) {
         NxsString msg("Unexpected ; (after only ");
         msg << charactersRead << " characters were read)";
         ThrowError(msg, token);
     }
-    return token.GetToken();
+    NxsString label = token.GetToken();
+    if (sourceFormat == clustal_format) SkipClustalFiller(token);
+    return label;
+}
+
+void NxsCharactersBlock::SaveNewTaxonLabel(const NxsString& label,
+                                           std::unordered_set<std::string>& newLabels,
+                                           const NxsToken& token) {
+    if (!newLabels.insert(label).second)
+        ThrowError("Data for this taxon (" + label + ") has already been saved", token);
+    taxa->AddTaxonLabel(label);
 }
 
 void NxsCharactersBlock::ReadRowLabel(NxsToken& token, unsigned i, unsigned first,
                                       std::unordered_set<std::string>& newLabels) {
     const NxsString label = ReadMatrixLabel(token, i == 0 || (newtaxa && first == 0), first);
     if (first == 0 && newtaxa) {
-        if (!newLabels.insert(label).second)
-            ThrowError("Data for this taxon (" + label + ") has already been saved", token);
-        taxa->AddTaxonLabel(label);
+        SaveNewTaxonLabel(label, newLabels, token);
         return;
     }
     if (i < taxa->GetNumTaxonLabels() && taxa->GetTaxonLabel(i) == label) return;
@@ -272,37 +290,52 @@ unsigned NxsCharactersBlock::ReadCells(NxsToken& token, CellRun run, unsigned co
             pendingCells = true;
             pendingFrom = 0;
         }
-        // Everything the loop touches is local: a store through a byte pointer may alias
-        // any member, which would otherwise be reloaded after every cell.
         const std::string& text = token.GetTokenReference();
-        const char* const chars = text.data();
-        const std::size_t len = text.size();
-        const std::int16_t* const lookup = cellLookup.data();
-        Code* const codes = matrix->CodeData();
-        const std::size_t stride = run.stride;
-        const bool drop = run.drop;
-        const unsigned first = n;
-        std::size_t cell = run.cell;
         std::size_t p = pendingFrom;
-        while (n < count && p < len) {
-            const int entry = lookup[static_cast<unsigned char>(chars[p])];
-            if (entry >= 0) {
-                if (!drop) codes[cell] = static_cast<Code>(entry);
-                ++p;
-            } else {
-                CellRun here = run;
-                here.cell = cell;
-                (run.alongTaxa ? here.taxon : here.character) += n - first;
-                p = DecodeSpecialCell(text, p, entry, here);
-            }
-            cell += stride;
-            ++n;
-        }
-        run.cell = cell;
-        (run.alongTaxa ? run.taxon : run.character) += n - first;
+        n += DecodeCells(text, p, run, count - n);
+        // What is passed over after a cell goes with it, also after the last cell of a row.
+        while (p < text.size() && cellLookup[static_cast<unsigned char>(text[p])] == kCellSkip) ++p;
         pendingFrom = p;
-        pendingCells = p < len;
+        pendingCells = p < text.size();
+        // The residue count at the end of a Clustal line, once the word is used up.
+        if (!pendingCells && sourceFormat == clustal_format) SkipClustalFiller(token);
     }
+    return n;
+}
+
+unsigned NxsCharactersBlock::DecodeCells(const std::string& text, std::size_t& from, CellRun& run,
+                                         unsigned count) {
+    // Everything the loop touches is local: a store through a byte pointer may alias any
+    // member, which would otherwise be reloaded after every cell.
+    const char* const chars = text.data();
+    const std::size_t len = text.size();
+    const std::int16_t* const lookup = cellLookup.data();
+    Code* const codes = matrix->CodeData();
+    const std::size_t stride = run.stride;
+    const bool drop = run.drop;
+    unsigned n = 0;
+    std::size_t cell = run.cell;
+    std::size_t p = from;
+    while (n < count && p < len) {
+        const int entry = lookup[static_cast<unsigned char>(chars[p])];
+        if (entry >= 0) {
+            if (!drop) codes[cell] = static_cast<Code>(entry);
+            ++p;
+        } else if (entry == kCellSkip) {
+            ++p;
+            continue;
+        } else {
+            CellRun here = run;
+            here.cell = cell;
+            (run.alongTaxa ? here.taxon : here.character) += n;
+            p = DecodeSpecialCell(text, p, entry, here);
+        }
+        cell += stride;
+        ++n;
+    }
+    run.cell = cell;
+    (run.alongTaxa ? run.taxon : run.character) += n;
+    from = p;
     return n;
 }
 
@@ -530,6 +563,17 @@ void NxsCharactersBlock::BuildCellLookup() {
 
     cellLookup[static_cast<unsigned char>('(')] = kCellSet;
     cellLookup[static_cast<unsigned char>('{')] = kCellSet;
+
+    // Rules of the foreign formats. Digits in a Clustal alignment are the residue counts at
+    // the ends of its lines. FASTA and PHYLIP files mark unknown residues with ? as well, and
+    // their rows are plain strings of residues, one cell per character.
+    if (sourceFormat == clustal_format)
+        for (char c = '0'; c <= '9'; ++c) cellLookup[static_cast<unsigned char>(c)] = kCellSkip;
+    if (sourceFormat == fasta_format || sourceFormat == phylip_format) {
+        cellLookup[static_cast<unsigned char>('?')] = NxsDiscreteMatrix::kMissingCode;
+        cellLookup[static_cast<unsigned char>('(')] = kCellInvalid;
+        cellLookup[static_cast<unsigned char>('{')] = kCellInvalid;
+    }
 }
 
 } // namespace loxa::nexus

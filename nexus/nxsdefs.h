@@ -27,6 +27,16 @@ using NxsStringMap = std::map<NxsString, NxsString>;
 using NxsUnsignedSetMap = std::map<NxsString, NxsUnsignedSet>;
 using NxsStringVectorMap = std::map<unsigned, NxsStringVector>;
 
+/// Where a block's data came from: a NEXUS file or one of the foreign files of an import.
+enum sourceFormatEnum {
+    undefined_format = 0,
+    nexus_format = 1,
+    clustal_format = 2,
+    fasta_format = 3,
+    gb_format = 4,
+    phylip_format = 5
+};
+
 } // namespace loxa::nexus
 
 #endif

@@ -108,6 +108,47 @@ void NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
     currBlock = nullptr;
 }
 
+void NxsReader::Import(NxsToken& token, ImportOptionsStruct options, bool notifyStartStop) {
+    currBlock = nullptr;
+    const char* id = nullptr;
+    switch (options.kind) {
+    case characters_kind:
+        id = "DATA";
+        break;
+    case distances_kind:
+        id = "DISTANCES";
+        break;
+    case trees_kind:
+        id = "TREES";
+        break;
+    case undefined_kind:
+        break;
+    }
+    if (notifyStartStop) ExecuteStarting();
+
+    // The first word of the file; the block's reader knows what it means in its format.
+    token.GetNextToken();
+    NxsBlock* b = id ? blockList : nullptr;
+    while (b && !b->id.EqualsCaseInsensitive(id)) b = b->next;
+    if (b && !b->IsEnabled()) {
+        SkippingDisabledBlock(token.GetToken());
+    } else if (b && EnteringBlock(token, b->id)) {
+        b->Reset();
+        currBlock = b;
+        try {
+            b->ImportRead(token, options);
+        } catch (const NxsException& x) {
+            NexusError(b->errormsg.empty() ? x.msg : b->errormsg, x.pos, x.line, x.col);
+            currBlock = nullptr;
+            return;
+        }
+        ExitingBlock(token, b->id);
+    }
+
+    if (notifyStartStop) ExecuteStopping();
+    currBlock = nullptr;
+}
+
 void NxsReader::DebugReportBlock(NxsBlock&) {}
 
 void NxsReader::ExecuteStarting() {}

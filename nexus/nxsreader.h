@@ -23,6 +23,31 @@ class NxsToken;
  */
 class NxsReader {
 public:
+    /// The data type of an imported alignment; numbered like the characters block's types.
+    enum ImportDataTypeOptionsEnum {
+        undefined_datatype = 0,
+        standard = 1,
+        dna = 2,
+        rna = 3,
+        nucleotide = 4,
+        protein = 5,
+        continuous = 6
+    };
+    /// The kind of data an import reads, which selects the block that receives it.
+    enum ImportKindOptionsEnum {
+        undefined_kind = 0,
+        characters_kind = 1, ///< the DATA block
+        distances_kind = 2,  ///< the DISTANCES block
+        trees_kind = 3       ///< the TREES block
+    };
+
+    /// What Import() reads: all undefined (0) after construction.
+    struct ImportOptionsStruct {
+        ImportDataTypeOptionsEnum datatype = undefined_datatype;
+        ImportKindOptionsEnum kind = undefined_kind;
+        sourceFormatEnum format = undefined_format;
+    };
+
     NxsReader() = default;
     virtual ~NxsReader() = default;
     NxsReader(const NxsReader&) = delete;
@@ -34,6 +59,15 @@ public:
     void Detach(NxsBlock* b);
     /// Reads one NEXUS file from @p token.
     void Execute(NxsToken& token, bool notifyStartStop = true);
+    /**
+     * @brief Reads one foreign file (Clustal, FASTA, PHYLIP) from @p token into the block
+     * that @p options.kind selects, through that block's ImportRead().
+     *
+     * The block is announced with EnteringBlock() and ExitingBlock() as in Execute(), and an
+     * error of its ImportRead() is reported through NexusError(); no block for the kind means
+     * that nothing is read.
+     */
+    void Import(NxsToken& token, ImportOptionsStruct options, bool notifyStartStop = true);
 
     virtual void DebugReportBlock(NxsBlock& b);
     virtual void ExecuteStarting();

@@ -8,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "nexus/nxsdefs.h"
@@ -151,6 +152,18 @@ inline NxsString operator+(const std::string& a, const NxsString& b) {
 }
 inline NxsString operator+(std::string&& a, const NxsString& b) {
     return detail::Concat(a, b);
+}
+/// A number is appended in decimal, as by +=; without this overload it would silently
+/// convert to a char.
+template <class T>
+requires(std::is_arithmetic_v<T> && !std::is_same_v<T, char> && !std::is_same_v<T, bool>) NxsString
+operator+(const NxsString& a, T b) {
+    if constexpr (std::is_floating_point_v<T>)
+        return detail::Concat(a, static_cast<double>(b));
+    else if constexpr (std::is_signed_v<T>)
+        return detail::Concat(a, static_cast<long>(b));
+    else
+        return detail::Concat(a, static_cast<unsigned long>(b));
 }
 
 } // namespace loxa::nexus

@@ -107,6 +107,7 @@ private:
     void HandleDeleteTaxa(nexus::NxsToken& token);
     void HandleRestoreTaxa(nexus::NxsToken& token);
     void HandleAssume(nexus::NxsToken& token);
+    void HandleImport(nexus::NxsToken& token);
 
     void HandleComputeSplits(nexus::NxsToken& token);
     void HandleShowSplits(nexus::NxsToken& token);

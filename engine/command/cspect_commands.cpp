@@ -38,6 +38,7 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
     {"REstore", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
     {"UNDelete", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
     {"ASSume", CommandEntry::handler, &CSpect::HandleAssume, nullptr},
+    {"IMPort", CommandEntry::handler, &CSpect::HandleImport, nullptr},
     {"COMPSplits", CommandEntry::handler, &CSpect::HandleComputeSplits, nullptr},
     {"PRSPlits", CommandEntry::handler, &CSpect::HandleShowSplits, nullptr},
     {"REFerences", CommandEntry::handler, &CSpect::HandleShowReferences, nullptr},

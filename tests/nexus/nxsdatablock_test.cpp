@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "nexus_test_reader.h"
+#include "read_block.h"
 
 namespace loxa::nexus {
 namespace {
@@ -43,15 +44,6 @@ begin private_program;
 	set autoclose=yes;
 endblock;
 )";
-
-std::string withCrLf(const std::string& s) {
-    std::string out;
-    for (const char c : s) {
-        if (c == '\n') out += '\r';
-        out += c;
-    }
-    return out;
-}
 
 TEST(NxsDataBlock, ReadsFilesAsOtherProgramsWriteThem) {
     for (const std::string& text : {std::string(kProgramFile), withCrLf(kProgramFile)}) {

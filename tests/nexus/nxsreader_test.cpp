@@ -40,7 +40,22 @@ public:
         }
     }
 
+    /// Keeps the first word of the file; the word FAIL raises an error.
+    void ImportRead(NxsToken& token, NxsReader::ImportOptionsStruct) override {
+        isEmpty = false;
+        if (token.Equals("FAIL")) ThrowError("FAIL imported", token);
+        words.push_back(token.GetToken());
+    }
+
     std::vector<std::string> words;
+    int resets = 0;
+};
+
+/// A block that imports nothing, as the trees and distances blocks.
+class PlainBlock : public NxsBlock {
+public:
+    explicit PlainBlock(const char* name) { id = name; }
+    void Reset() override { ++resets; }
     int resets = 0;
 };
 
@@ -69,6 +84,16 @@ public:
         std::istringstream in(text);
         NxsToken token(in);
         Execute(token, true);
+        return log;
+    }
+
+    std::vector<std::string> import(const std::string& text, ImportKindOptionsEnum kind) {
+        log.clear();
+        std::istringstream in(text);
+        NxsToken token(in);
+        ImportOptionsStruct options;
+        options.kind = kind;
+        Import(token, options, true);
         return log;
     }
 
@@ -170,6 +195,58 @@ TEST_F(NxsReaderTest, CommandCommentsBetweenBlocks) {
               (Log{"starting", "entering ONE", "exiting ONE", "entering TWO", "exiting TWO",
                    "stopping"}));
     EXPECT_EQ(one.words, (std::vector<std::string>{"a"}));
+}
+
+TEST(NxsReader, ImportGoesToTheBlockOfItsKind) {
+    WordsBlock data("DATA");
+    PlainBlock distances("DISTANCES");
+    PlainBlock trees("Trees"); // identifiers are compared without regard to case
+    RecordingReader reader;
+    reader.Add(&distances);
+    reader.Add(&trees);
+    reader.Add(&data);
+
+    const NxsReader::ImportOptionsStruct none;
+    EXPECT_EQ(none.datatype, NxsReader::undefined_datatype);
+    EXPECT_EQ(none.kind, NxsReader::undefined_kind);
+    EXPECT_EQ(none.format, undefined_format);
+
+    EXPECT_EQ(reader.import("CLUSTAL W\nA ACGT\n", NxsReader::characters_kind),
+              (Log{"starting", "entering DATA", "exiting DATA", "stopping"}));
+    EXPECT_EQ(data.words, (std::vector<std::string>{"CLUSTAL"}));
+    EXPECT_EQ(data.resets, 1);
+
+    // Blocks that cannot import are reset and stay empty.
+    EXPECT_EQ(reader.import("x", NxsReader::distances_kind),
+              (Log{"starting", "entering DISTANCES", "exiting DISTANCES", "stopping"}));
+    EXPECT_EQ(reader.import("x", NxsReader::trees_kind),
+              (Log{"starting", "entering Trees", "exiting Trees", "stopping"}));
+    EXPECT_EQ(distances.resets, 1);
+    EXPECT_EQ(trees.resets, 1);
+    EXPECT_TRUE(distances.IsEmpty());
+    EXPECT_TRUE(trees.IsEmpty());
+
+    // No kind, or no block of it: nothing is read.
+    EXPECT_EQ(reader.import("x", NxsReader::undefined_kind), (Log{"starting", "stopping"}));
+    reader.Detach(&trees);
+    EXPECT_EQ(reader.import("x", NxsReader::trees_kind), (Log{"starting", "stopping"}));
+
+    // A refused block is not read; a disabled one is reported with the word in its place.
+    reader.refuse = "DATA";
+    EXPECT_EQ(reader.import("y", NxsReader::characters_kind),
+              (Log{"starting", "entering DATA", "stopping"}));
+    reader.refuse.clear();
+    data.Disable();
+    EXPECT_EQ(reader.import("y", NxsReader::characters_kind),
+              (Log{"starting", "disabled y", "stopping"}));
+    data.Enable();
+    EXPECT_EQ(data.words, (std::vector<std::string>{"CLUSTAL"}));
+
+    // An error is reported with its place; the import stops without ExecuteStopping.
+    EXPECT_EQ(reader.import("\n  FAIL", NxsReader::characters_kind),
+              (Log{"starting", "entering DATA", "error FAIL imported @2:7"}));
+    reader.Detach(&distances);
+    reader.Detach(&data);
 }
 
 TEST(NxsReader, AddAndDetach) {

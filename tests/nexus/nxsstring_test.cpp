@@ -276,3 +276,18 @@ TEST(NxsException, TakesTheTokenPlace) {
 
 } // namespace
 } // namespace loxa::nexus
+
+namespace loxa::nexus {
+namespace {
+
+TEST(NxsString, NumbersConcatenateInDecimal) {
+    const NxsString s("n=");
+    EXPECT_EQ(s + 42u, "n=42");
+    EXPECT_EQ(s + -3, "n=-3");
+    EXPECT_EQ(s + std::size_t{7}, "n=7");
+    EXPECT_EQ(s + 0.5, "n=0.5");
+    EXPECT_EQ(s + 'x', "n=x");
+}
+
+} // namespace
+} // namespace loxa::nexus

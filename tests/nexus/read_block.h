@@ -3,7 +3,8 @@
 
 /**
  * @file
- * @brief Helpers of the block tests: reading a block body from text, filling a taxa block.
+ * @brief Helpers of the block tests: reading a block body from text, filling a taxa block,
+ * Windows line ends.
  */
 
 #include <initializer_list>
@@ -32,6 +33,16 @@ inline std::string readBlock(NxsBlock& block, const std::string& text) {
 
 inline void fillTaxa(NxsTaxaBlock& taxa, std::initializer_list<const char*> labels) {
     for (const char* l : labels) taxa.AddTaxonLabel(l);
+}
+
+/// @p s with every line feed preceded by a carriage return, as files written on Windows.
+inline std::string withCrLf(const std::string& s) {
+    std::string out;
+    for (const char c : s) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
 }
 
 } // namespace loxa::nexus

@@ -1,0 +1,2 @@
+# A folder where a file is expected.
+mkdir folder.aln
