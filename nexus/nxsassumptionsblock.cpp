@@ -104,14 +104,22 @@ NxsCharactersBlock& NxsAssumptionsBlock::RequireCharacters(NxsToken& token, cons
     return *charBlockPtr;
 }
 
-void NxsAssumptionsBlock::ReadCharset(NxsToken& token, bool lookUp) {
-    NxsString name;
-    const bool asDefault = ReadSetHeader(token, name, "CHARSET");
-    NxsCharactersBlock& chars = RequireCharacters(token, "CHARSET");
-    NxsUnsignedSet s;
+NxsCharactersBlock& NxsAssumptionsBlock::ReadCharacterSet(NxsToken& token, bool lookUp,
+                                                          const char* command, NxsString& name,
+                                                          bool& asDefault, NxsUnsignedSet& s) {
+    asDefault = ReadSetHeader(token, name, command);
+    NxsCharactersBlock& chars = RequireCharacters(token, command);
     NxsSetReader(token, chars.GetNCharTotal(), s, chars, NxsSetReader::charset,
                  lookUp ? this : nullptr)
         .Run();
+    return chars;
+}
+
+void NxsAssumptionsBlock::ReadCharset(NxsToken& token, bool lookUp) {
+    NxsString name;
+    bool asDefault = false;
+    NxsUnsignedSet s;
+    ReadCharacterSet(token, lookUp, "CHARSET", name, asDefault, s);
     charsets[name] = s;
     if (asDefault) def_charset = name;
 }
@@ -129,12 +137,9 @@ void NxsAssumptionsBlock::ReadTaxset(NxsToken& token, bool lookUp) {
 
 void NxsAssumptionsBlock::ReadExset(NxsToken& token, bool lookUp) {
     NxsString name;
-    const bool asDefault = ReadSetHeader(token, name, "EXSET");
-    NxsCharactersBlock& chars = RequireCharacters(token, "EXSET");
+    bool asDefault = false;
     NxsUnsignedSet s;
-    NxsSetReader(token, chars.GetNCharTotal(), s, chars, NxsSetReader::charset,
-                 lookUp ? this : nullptr)
-        .Run();
+    NxsCharactersBlock& chars = ReadCharacterSet(token, lookUp, "EXSET", name, asDefault, s);
     exsets[name] = s;
     if (asDefault) {
         def_exset = name;
@@ -162,11 +167,7 @@ void NxsAssumptionsBlock::HandleEndblock(NxsToken& token) {
 void NxsAssumptionsBlock::Read(NxsToken& token) {
     isEmpty = false;
     isUserSupplied = true;
-    token.GetNextToken();
-    if (!token.Equals(";"))
-        ThrowError(NxsString("Expecting ';' after ") + id + " block name, but found " +
-                       token.GetToken() + " instead",
-                   token);
+    DemandBlockNameSemicolon(token);
     for (;;) {
         token.GetNextToken();
         DemandNotEOF(token);

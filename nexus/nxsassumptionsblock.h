@@ -67,6 +67,10 @@ protected:
 private:
     /// Reads `[*] name =`; returns whether the set is the default one.
     bool ReadSetHeader(NxsToken& token, NxsString& name, const char* command);
+    /// Reads `[*] name = expression` of a character set into @p name, @p asDefault and @p s;
+    /// returns the characters block it was read against.
+    NxsCharactersBlock& ReadCharacterSet(NxsToken& token, bool lookUp, const char* command,
+                                         NxsString& name, bool& asDefault, NxsUnsignedSet& s);
     /// The characters block a character set is read against; raises an error when none has
     /// a matrix yet.
     NxsCharactersBlock& RequireCharacters(NxsToken& token, const char* command);

@@ -65,11 +65,7 @@ void NxsTaxaBlock::Read(NxsToken& token) {
     unsigned n = 0;
     ntax = 0;
 
-    token.GetNextToken();
-    if (!token.Equals(";"))
-        ThrowError(NxsString("Expecting ';' after TAXA block name, but found ") + token.GetToken() +
-                       " instead",
-                   token);
+    DemandBlockNameSemicolon(token);
 
     for (;;) {
         token.GetNextToken();

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <iostream>
 
+#include "engine/analysis/cbasefreq.h"
+#include "engine/analysis/cvorura.h"
+
 namespace loxa::engine {
 
 CAnalysis_Parameters CAnalysis::parameters;
@@ -53,7 +56,9 @@ CAnalysis::CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const c
 }
 
 CAnalysis::~CAnalysis() {
+    delete pbfr;
     delete pspl;
+    delete pyid;
 }
 
 bool CAnalysis::SetChar(unsigned ti, unsigned pi, int c) {
@@ -132,6 +137,88 @@ void CAnalysis::BeginAnalysis(TimeAndResourceUsage& tru) {
 void CAnalysis::EndAnalysis(const TimeAndResourceUsage& tru) const {
     const TimeAndResourceUsage now;
     PrintMessage("Time used for analysis: " + getTimeDiff_asString(tru, now));
+}
+
+void CAnalysis::InitVorura() {
+    if (pyid) return;
+    if (!pspl) {
+        PrintMessage("Internal Error: The split support needs the splits, which have not been "
+                     "computed.\n");
+        return;
+    }
+    pyid = new CVorura(this, &seq, pspl, numDistCharacters);
+}
+
+void CAnalysis::PurgeVorura() {
+    delete pyid;
+    pyid = nullptr;
+}
+
+namespace {
+
+constexpr const char* VORURA_NOT_INITIALISED =
+    "Internal Error: Vorura data structure not initialised.\n";
+constexpr const char* VORURA_NOT_INITIALISED_OUTPUT =
+    "Error: Vorura data structure has not been initialised.\n";
+
+} // namespace
+
+void CAnalysis::Vorura_SingleSplit_DetSupportingPos(const mybitset<256>& split, unsigned flag) {
+    PrintMessage("Computing support for specified split.\n");
+    TimeAndResourceUsage tru;
+    BeginAnalysis(tru);
+    if (pyid)
+        pyid->SingleSplit_DetSupPos(split, flag);
+    else
+        PrintMessage(VORURA_NOT_INITIALISED);
+    EndAnalysis(tru);
+    PrintMessage("\n");
+}
+
+void CAnalysis::Vorura_MultiSplits_DetSupportingPos(unsigned flag, parameters_evolvesearch& es) {
+    PrintMessage("Computing split support values for multiple splits.\n   Analysis started at " +
+                 std::string(Current_TimeString()) + ".\n");
+    TimeAndResourceUsage tru;
+    BeginAnalysis(tru);
+    if (pyid)
+        pyid->MultiSplits_DetSupPos(flag, es);
+    else
+        PrintMessage(VORURA_NOT_INITIALISED);
+    EndAnalysis(tru);
+    PrintMessage("\n");
+}
+
+void CAnalysis::VoruraReport() const {}
+
+void CAnalysis::OutputVorura_SingleSplitSupPos(std::ostream& os, unsigned flag) const {
+    if (!pyid) {
+        PrintMessage(VORURA_NOT_INITIALISED_OUTPUT);
+        return;
+    }
+    if (!pyid->AreSupPosDetermined_SingleSplitAnalysis()) {
+        PrintMessage("\nError: Supporting positions of a single split analysis can only be "
+                     "printed\n after they have been determined with the \"VoruraDetSupPos\" "
+                     "command.\n");
+        return;
+    }
+    pyid->PrintSupportingPositions_SingleSplitAnalysis(os, &tax, allSymbols.c_str(), flag);
+    os << std::endl;
+}
+
+void CAnalysis::OutputVorura_MultiSplitsSupPos(std::ostream& os,
+                                               const parameters_printMultiSplits& param_pr) {
+    if (!pyid) {
+        PrintMessage(VORURA_NOT_INITIALISED_OUTPUT);
+        return;
+    }
+    if (!pyid->AreSupPosDetermined_MultiSplitsAnalysis()) {
+        PrintMessage("\nError: Supporting positions of a multi splits analysis can only be "
+                     "printed\n after they have been determined with the "
+                     "\"VoruraMultiSplitsDetSupPos\" command.\n");
+        return;
+    }
+    pyid->PrintSupportingPositions_MultiSplitsAnalysis(os, &tax, param_pr);
+    os << std::endl;
 }
 
 } // namespace loxa::engine

@@ -23,12 +23,10 @@ unsigned CountSymbolMatches(const chartype* a, const chartype* b, unsigned posNu
     return matches;
 }
 
-/**
- * The consensus index of one position from the counts of its symbol indices: the most
- * frequent letter when it is unique and reaches @p minimum, else @p numDistCharacters. A
- * letter that no taxon carries is never the consensus, not even with a threshold of 0.
- */
-chartype ConsensusIndex(const unsigned* counts, unsigned numDistCharacters, unsigned minimum) {
+} // namespace
+
+chartype CSequences::ConsensusIndex(const unsigned* counts, unsigned numDistCharacters,
+                                    unsigned minimum) {
     const auto none = static_cast<chartype>(numDistCharacters);
     if (numDistCharacters == 0) return none;
     unsigned max = 0;
@@ -43,17 +41,10 @@ chartype ConsensusIndex(const unsigned* counts, unsigned numDistCharacters, unsi
     return static_cast<chartype>(max);
 }
 
-/**
- * ceil(@p n * @p threshold). The product of a decimal threshold and a taxon count that is an
- * integer in exact arithmetic may come out a little above it in binary (25 * 0.28 gives
- * 7.000000000000001); the tolerance keeps the minimum at that integer.
- */
-unsigned ConsensusMinimum(unsigned n, double threshold) {
+unsigned CSequences::ConsensusMinimum(unsigned n, double threshold) {
     const double product = n * threshold - 1e-9;
     return product <= 0 ? 0u : static_cast<unsigned>(std::ceil(product));
 }
-
-} // namespace
 
 CSequences::CSequences(unsigned Ntaxa, unsigned Npos, DataTypesEnum Dt)
     : taxaNum(Ntaxa), posNum(Npos), datatype(Dt), originalPosNumbers(Npos, 0),

@@ -79,6 +79,23 @@ public:
                            double consensusThreshold) const;
 
     /**
+     * @brief The consensus index of one position from the counts of its symbol indices: the
+     * most frequent letter when it is unique and reaches @p minimum, else
+     * @p numDistCharacters. A letter that no taxon carries is never the consensus, not even
+     * with a threshold of 0.
+     */
+    static chartype ConsensusIndex(const unsigned* counts, unsigned numDistCharacters,
+                                   unsigned minimum);
+    /**
+     * @brief ceil(@p n * @p threshold), the number of taxa that must carry the consensus.
+     *
+     * The product of a decimal threshold and a taxon count that is an integer in exact
+     * arithmetic may come out a little above it in binary (25 * 0.28 gives
+     * 7.000000000000001); the tolerance keeps the minimum at that integer.
+     */
+    static unsigned ConsensusMinimum(unsigned n, double threshold);
+
+    /**
      * @brief How many taxa of @p taxaSet carry each symbol index at position @p pos.
      *
      * @p frequencies[0 .. numSymbols-1] are set to 0, then the entry of each taxon's index is

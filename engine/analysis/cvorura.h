@@ -6,7 +6,11 @@
  * @brief The split-support analysis of one analysis object.
  */
 
+#include <deque>
+#include <map>
+#include <memory>
 #include <ostream>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/analysis/cvorura_parameters.h"
@@ -14,6 +18,8 @@
 #include "engine/analysis/parameters_evolvesearch.h"
 #include "engine/analysis/parameters_printmultisplits.h"
 #include "engine/analysis/split_supporting_positions_record.h"
+#include "engine/analysis/support_kernel.h"
+#include "engine/util/cworkerpool.h"
 
 namespace loxa::engine {
 
@@ -92,11 +98,111 @@ public:
                                      const parameters_printMultiSplits& param_pr) const;
     static const char* getSortSpecificationString(unsigned sort_flag);
 
+    /**
+     * @brief The number of threads on which the multi-split analyses evaluate their splits;
+     * 0 (the default) takes one per hardware thread. Results do not depend on it.
+     */
+    static void SetNumThreads(unsigned n);
+
 private:
+    /// One split to evaluate: the reference split, its complement and the record to fill.
+    struct EvaluationTask {
+        const mybitset<256>* refSplit;
+        mybitset<256> refSplit_inv;
+        splitSupportingPositionsRecord* record;
+    };
+    /// Hashes taxon sets whose bits above the significant ones are clear.
+    struct SplitHash {
+        std::size_t operator()(const mybitset<256>& s) const;
+    };
+    /// A frame of the split search: the split whose neighbours are being visited.
+    struct SearchFrame {
+        mybitset<256> r;
+        mybitset<256> r_inv;
+        unsigned depth;
+        unsigned dist;
+        /// The next taxon to move.
+        unsigned next;
+        bool speculated;
+    };
+
+    void Message(const std::string& text) const;
+    SupportData Data() const;
+    static SupportParameters CurrentParameters();
+    /// The kernel of worker @p worker, made on first use.
+    CSupportKernel& Kernel(unsigned worker);
+    /// The number of workers of the pool: the number of threads set, else one per hardware thread.
+    static unsigned PoolSize();
+    /// Whether @p numTasks evaluations are worth spreading over the workers.
+    bool WorthParallel(std::size_t numTasks) const;
+    /// Evaluates every task, on several threads when there are enough of them.
+    void EvaluateAll(std::vector<EvaluationTask>& tasks);
+    splitSupportingPositionsRecord* NewRecord(const mybitset<256>* refS, const mybitset<256>* ancS);
+
+    void AnalyseOccurringSplits();
+    void AnalyseAllSplits();
+    void Search(parameters_evolvesearch& param_es);
+    /**
+     * @brief The search from one starting point: the splits reached from @p prev_SupPosRec's
+     * split by moving taxa from @p current_startNextSearchAtCharPos on, depth-first, with an
+     * explicit stack.
+     */
+    void evolvesearch_depthFirst(const splitSupportingPositionsRecord* original_SupPosRec,
+                                 const splitSupportingPositionsRecord* prev_SupPosRec,
+                                 unsigned current_SearchDepth,
+                                 unsigned current_DepthSinceLastStartingPoint,
+                                 unsigned current_startNextSearchAtCharPos);
+    /// The record of the list whose split is @p r or @p r_inv, or null.
+    splitSupportingPositionsRecord* FindOccurring(const mybitset<256>& r,
+                                                  const mybitset<256>& r_inv) const;
+    /// The normalised split of the pair: the side without the last taxon, on the significant bits.
+    mybitset<256> Normalised(const mybitset<256>& r, const mybitset<256>& r_inv) const;
+    /**
+     * @brief Evaluates ahead, on the workers, the splits that the frame will meet as new, so
+     * that the depth-first walk finds their counts ready.
+     */
+    void Speculate(const SearchFrame& frame);
+    /// The counts of a new split of the search: from Speculate() or evaluated now.
+    void EvaluateSearchedSplit(splitSupportingPositionsRecord* rec);
+
     CAnalysis* pana;
     CSequences* pseq;
     CSplits* pspl;
     unsigned numDistCharacters;
+
+    bool multiSplitAnalysis_supPosDetermined = false;
+    /// The result list; its records are owned by multiSplitsAnalysis_records.
+    std::vector<splitSupportingPositionsRecord*> multiSplitsAnalysis_vectOfSupPosRecords;
+    /// Every record of the multi-split analysis, at stable addresses.
+    std::deque<splitSupportingPositionsRecord> multiSplitsAnalysis_records;
+    /// During a search: the split of every record of the list to its record.
+    std::map<const mybitset<256>*, splitSupportingPositionsRecord*, lessThan_pBitset>
+        multiSplitsAnalysis_pOccuringSplitsMap;
+    /// Every analysed split that does not occur in the data, on the significant bits.
+    std::map<mybitset<256>, splitSupportingPositionsRecord*> multiSplitsAnalysis_extraSplitsMap;
+    /// The search options of the last search, with the defaults filled in.
+    parameters_evolvesearch multiSplitsAnalysis_evolvesearchParameters;
+
+    /// The state of the search in progress.
+    unsigned long search_evaluated = 0;
+    unsigned long search_startingPoints = 0;
+    bool search_cutShort = false;
+    std::vector<SearchFrame> search_stack;
+    /// Counts of splits evaluated ahead by Speculate(), until the walk reaches them.
+    std::unordered_map<mybitset<256>, splitSupportingPositionsRecord, SplitHash> search_ahead;
+
+    bool singleSplitAnalysis_supPosDetermined = false;
+    mybitset<256> singleSplitAnalysis_bitset;
+    splitSupportingPositionsRecord singleSplitAnalysis_PosSupSplitData;
+    std::vector<SplitSupPosEnum> singleSplitAnalysis_DoesPosSupSplit_Ig;
+    std::vector<SplitSupPosEnum> singleSplitAnalysis_DoesPosSupSplit_Og;
+
+    /// The tables the kernels share, made with the first kernel.
+    std::unique_ptr<SupportTables> tables;
+    /// Per worker: the kernel with its scratch status arrays.
+    std::vector<std::unique_ptr<CSupportKernel>> kernels;
+    std::unique_ptr<CWorkerPool> pool;
+    static unsigned numThreads;
 };
 
 } // namespace loxa::engine

@@ -109,7 +109,29 @@ private:
     void HandleAssume(nexus::NxsToken& token);
     void HandleImport(nexus::NxsToken& token);
 
+    void HandleSetGlobalParameters(nexus::NxsToken& token);
+    void HandleShowGlobalParameters(nexus::NxsToken& token);
+    void HandleDetermineBasefrequencies(nexus::NxsToken& token);
+    void HandleOutputBasefrequencies(nexus::NxsToken& token);
+    void HandleOutputSequences(nexus::NxsToken& token);
+    void HandleOutputConsensusSequence(nexus::NxsToken& token);
+    /// Writes the parameters of @p flag (CAnalysis_Parameters::Show) after @p heading, each
+    /// line after @p prefix, to the message channel and the log.
+    void PrintGlobalParameters(const char* heading, const char* prefix, unsigned flag);
+
     void HandleComputeSplits(nexus::NxsToken& token);
+    void HandleVoruraSetParameters(nexus::NxsToken& token);
+    void HandleVoruraShowParameters(nexus::NxsToken& token);
+    void HandleVoruraDetSupportingPos(nexus::NxsToken& token);
+    void HandleVoruraMultiSplitsDetSupportingPos(nexus::NxsToken& token);
+    void HandleVoruraOutputSupportingPos(nexus::NxsToken& token);
+    void HandleVoruraOutputMultiSplitsSupportingPos(nexus::NxsToken& token);
+    void HandleVoruraReport(nexus::NxsToken& token);
+    /// Builds what a split-support command needs: the analysis, its splits and its split
+    /// support; false (the reason printed) when the analysis cannot be built.
+    bool PrepareVorura(const nexus::NxsToken& token);
+    /// Prints @p text, which ends its own lines, to the message channel and the log.
+    void PrintText(const std::string& text);
     void HandleShowSplits(nexus::NxsToken& token);
 
     /**

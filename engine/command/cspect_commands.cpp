@@ -39,9 +39,24 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
     {"UNDelete", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
     {"ASSume", CommandEntry::handler, &CSpect::HandleAssume, nullptr},
     {"IMPort", CommandEntry::handler, &CSpect::HandleImport, nullptr},
+    {"SETGlobalParameters", CommandEntry::handler, &CSpect::HandleSetGlobalParameters, nullptr},
+    {"SHOWGlobalparameters", CommandEntry::handler, &CSpect::HandleShowGlobalParameters, nullptr},
+    {"DETBasefrequencies", CommandEntry::handler, &CSpect::HandleDetermineBasefrequencies, nullptr},
     {"COMPSplits", CommandEntry::handler, &CSpect::HandleComputeSplits, nullptr},
+    {"SETVoruraparameters", CommandEntry::handler, &CSpect::HandleVoruraSetParameters, nullptr},
+    {"SHOWVoruraparameters", CommandEntry::handler, &CSpect::HandleVoruraShowParameters, nullptr},
+    {"VORURADetsuppos", CommandEntry::handler, &CSpect::HandleVoruraDetSupportingPos, nullptr},
+    {"VORURAMultiSplitsdetsuppos", CommandEntry::handler,
+     &CSpect::HandleVoruraMultiSplitsDetSupportingPos, nullptr},
+    {"PRBasefrequencies", CommandEntry::handler, &CSpect::HandleOutputBasefrequencies, nullptr},
+    {"PRSequence", CommandEntry::handler, &CSpect::HandleOutputSequences, nullptr},
+    {"PRConsensusSequence", CommandEntry::handler, &CSpect::HandleOutputConsensusSequence, nullptr},
     {"PRSPlits", CommandEntry::handler, &CSpect::HandleShowSplits, nullptr},
     {"REFerences", CommandEntry::handler, &CSpect::HandleShowReferences, nullptr},
+    {"PRVORURASupPos", CommandEntry::handler, &CSpect::HandleVoruraOutputSupportingPos, nullptr},
+    {"PRVORURAMultisplitssuppos", CommandEntry::handler,
+     &CSpect::HandleVoruraOutputMultiSplitsSupportingPos, nullptr},
+    {"VORURAReport", CommandEntry::handler, &CSpect::HandleVoruraReport, nullptr},
     {"!", CommandEntry::refusal, nullptr,
      "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "
      "UNIX operating systems."},
@@ -58,11 +73,7 @@ void CSpect::HandleEndblock(NxsToken& token) {
 
 void CSpect::Read(NxsToken& token) {
     isEmpty = false;
-    token.GetNextToken();
-    if (!token.Equals(";"))
-        ThrowError(NxsString("Expecting ';' after ") + BLOCKID + " block name, but found " +
-                       token.GetToken() + " instead",
-                   token);
+    DemandBlockNameSemicolon(token);
 
     for (;;) {
         token.GetNextToken();

@@ -24,7 +24,7 @@ bool NextOption(NxsToken& token) {
 }
 
 bool IsOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, NxsString& value,
-                                     const char* expecting) {
+                                     const char* expecting, int valueFlags) {
     if (!token.Abbreviation(name)) return false;
     const bool isFile = token.Abbreviation("FIle");
 
@@ -35,6 +35,7 @@ bool IsOption_andIfTrue_GetNextToken(NxsToken& token, const char* name, NxsStrin
                            token);
 
     if (isFile) token.SetLabileFlagBit(NxsToken::fileNameToken);
+    if (valueFlags) token.SetLabileFlagBit(valueFlags);
     token.GetNextToken();
     demandNotEOF(token);
     if (token.Equals(";")) {
@@ -75,15 +76,40 @@ bool IsOption_YesNo_andIfTrue_GetNextToken(NxsToken& token, const char* name, bo
     return true;
 }
 
-void ThrowOnUnknownOption(NxsToken& token, const char* commandName) {
-    NxsString msg("Error: Unknown or ambiguous option \"");
-    msg += token.GetToken();
+NxsString ReadOptionAsWritten(NxsToken& token) {
+    NxsString written = token.GetToken();
     token.GetNextToken();
     if (token.Equals("=")) {
-        msg += "=";
+        written += "=";
         token.GetNextToken();
-        msg += token.GetToken();
+        written += token.GetToken();
     }
+    return written;
+}
+
+bool IsOption_Unsigned_andIfTrue_GetNextToken(NxsToken& token, const char* name, unsigned& value,
+                                              const char* expecting) {
+    NxsString text;
+    // Signs stay with the number, so that "-2" is refused as a whole, not read as "-".
+    if (!IsOption_andIfTrue_GetNextToken(token, name, text, expecting,
+                                         NxsToken::plusMinusNoPunctuation))
+        return false;
+    bool digitsOnly = !text.empty() && text.size() <= 10;
+    for (const char c : text) digitsOnly = digitsOnly && c >= '0' && c <= '9';
+    if (digitsOnly && std::stoull(text) <= 4294967295ull) {
+        value = static_cast<unsigned>(std::stoull(text));
+        return true;
+    }
+    NxsString lower(name);
+    lower.ToLower();
+    throw NxsException(NxsString("Error: The value \"") + text + "\" of the (" + lower +
+                           ") option is not a whole number from 0 to 4294967295.",
+                       token);
+}
+
+void ThrowOnUnknownOption(NxsToken& token, const char* commandName) {
+    NxsString msg("Error: Unknown or ambiguous option \"");
+    msg += ReadOptionAsWritten(token);
     msg += "\" has been encountered while processing the \"";
     msg += commandName;
     msg += "\" command.\nIt could be that you have forgotten a \";\" to separate two successive "

@@ -24,10 +24,24 @@ bool NextOption(nexus::NxsToken& token);
 
 /// A value option `name=value`; @p expecting names the allowed values in the error text.
 bool IsOption_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
-                                     nexus::NxsString& value, const char* expecting);
+                                     nexus::NxsString& value, const char* expecting,
+                                     int valueFlags = 0);
 
 /// A yes/no option `name[=yes|no]`; the bare name means yes.
 bool IsOption_YesNo_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name, bool& value);
+
+/**
+ * @brief The current token as the user wrote the option, for an error message: its name
+ * and, when "=" follows, "=" and the value. Reads past them.
+ */
+nexus::NxsString ReadOptionAsWritten(nexus::NxsToken& token);
+
+/**
+ * @brief A value option `name=number` whose number must be a whole number from 0 to
+ * 4294967295; a sign, a fraction or trailing text raise an error at the option.
+ */
+bool IsOption_Unsigned_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* name,
+                                              unsigned& value, const char* expecting);
 
 /// Raises the unknown-option error for the current token of @p commandName.
 [[noreturn]] void ThrowOnUnknownOption(nexus::NxsToken& token, const char* commandName);

@@ -10,7 +10,7 @@
 #   files/           optional; copied into the empty working folder before the run
 #   setup.sh         optional; run in the working folder before the run
 #   expected.stdout  standard output, time stamps masked
-#   expected.stderr  standard error, time stamps masked
+#   expected.stderr  standard error, time stamps and elapsed times masked
 #   expected.files/  optional; files the run must leave in the working folder
 #
 # With LOXA_UPDATE_EXPECTED=1 the expected files are written from this run instead.
@@ -47,6 +47,8 @@ fi
 mask() {
     sed -E \
         -e 's/on [A-Z][a-z]{2}, [A-Z][a-z]{2} [0-9]{2} [0-9]{4} at [0-9]{2}:[0-9]{2}:[0-9]{2}/on <TIME>/g' \
+        -e 's/Analysis started at [0-9]{2}:[0-9]{2}:[0-9]{2}/Analysis started at <TIME>/g' \
+        -e 's/Time used for analysis: [0-9]+:[0-9]{2}:[0-9]{2}/Time used for analysis: <ELAPSED>/g' \
         -e "s#$src#<SRC>#g" "$1"
 }
 

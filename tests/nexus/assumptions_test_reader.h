@@ -12,15 +12,15 @@
 #include "nexus/nxsreader.h"
 #include "nexus/nxstaxablock.h"
 #include "nexus/nxstoken.h"
+#include "nexus_test_reader.h"
 
 namespace loxa::nexus::testing {
 
-template <class A> class AssumptionsTestReader : public NxsReader {
+template <class A> class AssumptionsTestReader : public ErrorKeepingReader {
 public:
     NxsTaxaBlock taxa;
     A assumptions{&taxa};
     NxsCharactersBlock characters{&taxa, &assumptions};
-    std::string error;
 
     AssumptionsTestReader() {
         Add(&taxa);
@@ -28,22 +28,7 @@ public:
         Add(&characters);
     }
 
-    /// Executes @p text (without the #NEXUS line); true when no error was reported.
-    bool Run(const std::string& text) {
-        error.clear();
-        std::istringstream in("#NEXUS\n" + text);
-        NxsToken token(in);
-        Execute(token);
-        return error.empty();
-    }
-
-    void NexusError(NxsString msg, file_pos, long, long) override { error = msg; }
-
-    std::string Report() {
-        std::ostringstream out;
-        assumptions.Report(out);
-        return out.str();
-    }
+    std::string Report() { return ErrorKeepingReader::Report(assumptions); }
 };
 
 /// Four taxa and a DNA matrix of ten characters.

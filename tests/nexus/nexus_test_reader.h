@@ -13,20 +13,12 @@
 
 namespace loxa::nexus::testing {
 
-class TestReader : public NxsReader {
+/// A reader that keeps the last error it was told about.
+class ErrorKeepingReader : public NxsReader {
 public:
-    NxsTaxaBlock taxa;
-    NxsCharactersBlock characters{&taxa, nullptr};
-    NxsDataBlock data{&taxa, nullptr};
     std::string error;
     long line = 0;
     long col = 0;
-
-    TestReader() {
-        Add(&taxa);
-        Add(&characters);
-        Add(&data);
-    }
 
     /// Executes @p text (without the #NEXUS line); true when no error was reported.
     bool Run(const std::string& text) {
@@ -43,10 +35,23 @@ public:
         col = c;
     }
 
-    std::string Report(NxsBlock& b) {
+    static std::string Report(NxsBlock& b) {
         std::ostringstream out;
         b.Report(out);
         return out.str();
+    }
+};
+
+class TestReader : public ErrorKeepingReader {
+public:
+    NxsTaxaBlock taxa;
+    NxsCharactersBlock characters{&taxa, nullptr};
+    NxsDataBlock data{&taxa, nullptr};
+
+    TestReader() {
+        Add(&taxa);
+        Add(&characters);
+        Add(&data);
     }
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "read_block.h"
+
 #include "nexus/nxsexception.h"
 #include "nexus/nxstoken.h"
 
@@ -355,18 +357,6 @@ TEST(NxsCharactersBlock, ReportOfTokensAndEmptyBlocks) {
               std::string::npos);
     EXPECT_NE(report.find("    a       green\n    b       (  red  green)\n"), std::string::npos)
         << report;
-}
-
-/// Reads @p body into @p b after its block name; returns the error, if any.
-std::string readBlock(NxsBlock& b, const std::string& body) {
-    std::istringstream in(body);
-    NxsToken token(in);
-    try {
-        b.Read(token);
-    } catch (const NxsException& x) {
-        return x.msg;
-    }
-    return "";
 }
 
 TEST(NxsCharactersBlock, EliminatedCharactersAreReadButNotStored) {

@@ -165,7 +165,7 @@ TEST(NxsImportClustal, FilesAsAlignmentProgramsWriteThem) {
          NxsReader::dna,
          {"gi|1234|ref|NM 000518.5|:ACGT{ACGT}ACGTT", "Homo.sapiens x:ACGT{AG}ACGT-"}},
         {"protein: X missing, - gap, B and Z equates, * the stop symbol",
-         "MUSCLE (3.8) multiple sequence alignment\n\n\n"
+         "ALIGN (3.8) multiple sequence alignment\n\n\n"
          "sp|P69905|HBA_HUMAN      MVLSPADK-TX 10\n"
          "sp|P01942|HBA_MOUSE      MVBSGEDKZN* 11\n"
          "                         **.*. **  \n",

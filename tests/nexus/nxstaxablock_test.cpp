@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "read_block.h"
+
 #include <sstream>
 
 #include "nexus/nxsexception.h"
@@ -10,21 +12,9 @@
 namespace loxa::nexus {
 namespace {
 
-/// Reads the text after "BEGIN TAXA" into a fresh block; returns the error message, if any.
-std::string readTaxa(NxsTaxaBlock& block, const std::string& text) {
-    std::istringstream in(text);
-    NxsToken token(in);
-    try {
-        block.Read(token);
-    } catch (const NxsException& x) {
-        return x.msg;
-    }
-    return "";
-}
-
 TEST(NxsTaxaBlock, ReadsLabelsAndReports) {
     NxsTaxaBlock b;
-    EXPECT_EQ(readTaxa(b, "; dimensions ntax=3; taxlabels a_b 'c d' e; end;"), "");
+    EXPECT_EQ(readBlock(b, "; dimensions ntax=3; taxlabels a_b 'c d' e; end;"), "");
     ASSERT_EQ(b.GetNumTaxonLabels(), 3u);
     EXPECT_EQ(b.GetTaxonLabel(0), "a b");
     EXPECT_EQ(b.FindTaxon("c d"), 1u);
@@ -56,7 +46,7 @@ TEST(NxsTaxaBlock, Errors) {
     };
     for (const auto& c : cases) {
         NxsTaxaBlock b;
-        EXPECT_EQ(readTaxa(b, c.text), c.error) << c.text;
+        EXPECT_EQ(readBlock(b, c.text), c.error) << c.text;
     }
 }
 

@@ -7,24 +7,11 @@
 #include <sstream>
 #include <string>
 
+#include "tests/engine/analysis/analysis_builder.h"
 #include "tests/engine/analysis/sigbits_guard.h"
 
 namespace loxa::engine {
 namespace {
-
-/// Sets the program-wide gap mode for one test and restores it after.
-class GapMode {
-public:
-    explicit GapMode(unsigned mode) : saved(CAnalysis::parameters.Get_u(1)) {
-        CAnalysis::parameters.Set(1, mode);
-    }
-    ~GapMode() { CAnalysis::parameters.Set(1, saved); }
-    GapMode(const GapMode&) = delete;
-    GapMode& operator=(const GapMode&) = delete;
-
-private:
-    unsigned saved;
-};
 
 constexpr unsigned NEWSTATE = 0;
 constexpr unsigned MISSING = 1;

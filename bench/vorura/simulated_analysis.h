@@ -1,0 +1,40 @@
+#ifndef LOXA_BENCH_VORURA_SIMULATED_ANALYSIS_H
+#define LOXA_BENCH_VORURA_SIMULATED_ANALYSIS_H
+
+/**
+ * @file
+ * @brief An analysis object built from a simulated alignment, for benchmarks and tests.
+ */
+
+#include <fstream>
+#include <memory>
+
+#include "bench/simulate/simulator.h"
+#include "engine/analysis/canalysis.h"
+
+namespace loxa::bench {
+
+/**
+ * @brief The analysis of a simulated alignment with its splits computed and its split
+ * support made, recoded as the engine recodes a DNA characters block (symbols ACGT, gap '-',
+ * missing '?') under the current gap mode.
+ *
+ * Sets the program-wide number of significant taxon bits to the number of taxa, as building
+ * an analysis does. Messages of the analysis go to standard error only.
+ */
+class SimulatedAnalysis {
+public:
+    /// Throws std::runtime_error for more than 256 taxa.
+    explicit SimulatedAnalysis(const SimulatedAlignment& sim);
+
+    engine::CAnalysis& Analysis() { return *analysis; }
+
+private:
+    bool logOpen = false;
+    std::ofstream log;
+    std::unique_ptr<engine::CAnalysis> analysis;
+};
+
+} // namespace loxa::bench
+
+#endif

@@ -1,0 +1,196 @@
+/**
+ * @file
+ * @brief Time of the occurring-split analysis (the work of VoruraMultiSplitsDetSupPos
+ * splits=occurring) on a simulated DNA alignment held in memory, against the literal
+ * evaluation of every split.
+ *
+ * The alignment is simulated with the loxa_simulator library and recoded into an analysis
+ * object, whose splits are computed once. Each run then evaluates every occurring split with
+ * the engine's kernel, on all hardware threads and on one thread; the runs' median times are
+ * reported. The literal evaluation (ComputeSupportingPos_reference) is run once on every
+ * split, or on an evenly spread sample of them (its time then extrapolated to all splits),
+ * and its counts are compared with the engine's. Finally the split support table is written
+ * into a string, as the print command would write it to a file.
+ *
+ *   loxa_vorura_bench [--taxa N] [--sites N] [--scale X] [--gaps X] [--missing X]
+ *                     [--seed N] [--runs N] [--threads N] [--reference all|none|N]
+ */
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/simulate/simulator.h"
+#include "bench/vorura/simulated_analysis.h"
+#include "engine/analysis/cvorura.h"
+#include "engine/analysis/support_reference.h"
+
+namespace {
+
+using loxa::engine::CAnalysis;
+using loxa::engine::CAnalysis_Parameters;
+using loxa::engine::CVorura;
+using loxa::engine::parameters_evolvesearch;
+using loxa::engine::parameters_printMultiSplits;
+using loxa::engine::splitSupportingPositionsRecord;
+using loxa::engine::SplitSupPosEnum;
+using loxa::engine::SupportParameters;
+using Clock = std::chrono::steady_clock;
+
+template <class T> T Number(const std::string& option, const char* text) {
+    T value{};
+    const char* end = text + std::strlen(text);
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || ptr == text)
+        throw std::runtime_error("bad value \"" + std::string(text) + "\" of " + option);
+    return value;
+}
+
+double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::array<unsigned, 9> Counts(const splitSupportingPositionsRecord& r) {
+    return {r.SupPosTotal,      r.Ig_SupNumbers[0], r.Ig_SupNumbers[1],
+            r.Ig_SupNumbers[2], r.Ig_SupNumbers[3], r.Og_SupNumbers[0],
+            r.Og_SupNumbers[1], r.Og_SupNumbers[2], r.Og_SupNumbers[3]};
+}
+
+/// The median time of @p runs occurring-split analyses on @p threads threads (0: all).
+double TimeAnalysis(CAnalysis& analysis, unsigned threads, unsigned runs) {
+    CVorura::SetNumThreads(threads);
+    std::vector<double> times;
+    for (unsigned r = 0; r < runs; ++r) {
+        parameters_evolvesearch es;
+        const Clock::time_point start = Clock::now();
+        analysis.GetVorura()->MultiSplits_DetSupPos(1, es);
+        times.push_back(Seconds(start));
+    }
+    return Median(times);
+}
+
+struct Options {
+    loxa::bench::SimulationOptions sim;
+    unsigned runs = 5;
+    unsigned threads = 0;
+    /// Splits the reference evaluates: all of them, none, or an evenly spread sample.
+    std::string reference = "all";
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options o;
+    o.sim.taxa = 64;
+    o.sim.sites = 10000;
+    o.sim.gapRate = 0.02;
+    o.sim.missingRate = 0.01;
+    for (int i = 1; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (i + 1 >= argc) throw std::runtime_error("option " + opt + " needs a value");
+        const char* v = argv[++i];
+        if (opt == "--taxa")
+            o.sim.taxa = Number<unsigned>(opt, v);
+        else if (opt == "--sites")
+            o.sim.sites = Number<unsigned>(opt, v);
+        else if (opt == "--scale")
+            o.sim.scale = std::stod(v);
+        else if (opt == "--gaps")
+            o.sim.gapRate = std::stod(v);
+        else if (opt == "--missing")
+            o.sim.missingRate = std::stod(v);
+        else if (opt == "--seed")
+            o.sim.seed = Number<std::uint64_t>(opt, v);
+        else if (opt == "--runs")
+            o.runs = std::max(1u, Number<unsigned>(opt, v));
+        else if (opt == "--threads")
+            o.threads = Number<unsigned>(opt, v);
+        else if (opt == "--reference")
+            o.reference = v;
+        else
+            throw std::runtime_error("unknown option " + opt);
+    }
+    return o;
+}
+
+int Run(const Options& o) {
+    const loxa::bench::SimulatedAlignment sim = loxa::bench::SimulateAlignment(o.sim);
+    loxa::bench::SimulatedAnalysis simulated(sim);
+    CAnalysis& analysis = simulated.Analysis();
+    CVorura& vorura = *analysis.GetVorura();
+
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = o.threads ? o.threads : hardware;
+    const double tAll = TimeAnalysis(analysis, threads, o.runs);
+    const double tOne = threads == 1 ? tAll : TimeAnalysis(analysis, 1, o.runs);
+    const std::vector<splitSupportingPositionsRecord*>& list = vorura.GetMultiSplitsRecords();
+
+    std::cout << std::fixed << std::setprecision(3) << "taxa " << o.sim.taxa << ", sites "
+              << o.sim.sites << ", scale " << o.sim.scale << ", seed " << o.sim.seed
+              << ": splits map " << analysis.GetSplits()->getNumSplitsInSplitsMap() << " entries, "
+              << list.size() << " splits evaluated\n";
+    std::cout << "occurring-split analysis, median of " << o.runs << ": " << tAll << " s on "
+              << threads << " threads, " << tOne << " s on 1 thread\n";
+
+    if (o.reference != "none" && !list.empty()) {
+        const std::size_t sample =
+            o.reference == "all"
+                ? list.size()
+                : std::min(list.size(), Number<std::size_t>("--reference", o.reference.c_str()));
+        const SupportParameters par{
+            CVorura::parameters,
+            CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
+        const loxa::engine::SupportData data{&analysis.GetSequences(), analysis.GetSplits(),
+                                             analysis.GetNumDistCharacters(),
+                                             analysis.GetNumSymbols()};
+        std::vector<SplitSupPosEnum> ig(analysis.GetNumPos()), og(analysis.GetNumPos());
+        std::size_t differ = 0;
+        const Clock::time_point start = Clock::now();
+        for (std::size_t k = 0; k < sample; ++k) {
+            const splitSupportingPositionsRecord* fast = list[k * list.size() / sample];
+            splitSupportingPositionsRecord ref(nullptr);
+            const loxa::engine::mybitset<256>& split = *fast->GetRefSplit();
+            loxa::engine::ComputeSupportingPos_reference(data, par, split, ~split, &ref, ig.data(),
+                                                         og.data());
+            differ += Counts(ref) != Counts(*fast);
+        }
+        const double tRef = Seconds(start) * list.size() / sample;
+        std::cout << "reference evaluation, " << sample << " of " << list.size() << " splits"
+                  << (sample < list.size() ? ", extrapolated to all" : "") << ": " << tRef
+                  << " s on 1 thread; speed-up " << std::setprecision(1) << tRef / tOne
+                  << " on 1 thread, " << tRef / tAll << " on " << threads << " threads\n"
+                  << "records that differ from the reference: " << differ << "\n";
+        if (differ) return 1;
+    }
+
+    const Clock::time_point start = Clock::now();
+    std::ostringstream table;
+    analysis.OutputVorura_MultiSplitsSupPos(table, parameters_printMultiSplits{});
+    std::cout << std::setprecision(3) << "split support table to a string: " << Seconds(start)
+              << " s, " << table.str().size() << " bytes\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(ParseOptions(argc, argv));
+    } catch (const std::exception& e) {
+        std::cerr << "loxa_vorura_bench: " << e.what() << "\n";
+        return 2;
+    }
+}
