@@ -13,26 +13,27 @@
  * into a string, as the print command would write it to a file.
  *
  *   loxa_vorura_bench [--taxa N] [--sites N] [--scale X] [--gaps X] [--missing X]
- *                     [--seed N] [--runs N] [--threads N] [--reference all|none|N]
+ *                     [--seed N] [--runs N] [--threads N] [--one-thread yes|no]
+ *                     [--reference all|none|N]
  */
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <chrono>
-#include <cstring>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
 #include "engine/analysis/cvorura.h"
 #include "engine/analysis/support_reference.h"
+#include "nexus/nxsstring.h"
 
 namespace {
 
@@ -46,13 +47,18 @@ using loxa::engine::SplitSupPosEnum;
 using loxa::engine::SupportParameters;
 using Clock = std::chrono::steady_clock;
 
-template <class T> T Number(const std::string& option, const char* text) {
-    T value{};
-    const char* end = text + std::strlen(text);
-    const auto [ptr, ec] = std::from_chars(text, end, value);
-    if (ec != std::errc() || ptr != end || ptr == text)
-        throw std::runtime_error("bad value \"" + std::string(text) + "\" of " + option);
-    return value;
+/// The value of a number option, read with the conversions of the NEXUS strings.
+template <class T> T Value(const std::string& option, const char* text) {
+    const loxa::nexus::NxsString value(text);
+    try {
+        if constexpr (std::is_same_v<T, double>)
+            return value.ConvertToDouble();
+        else
+            return value.ConvertToUnsigned();
+    } catch (const loxa::nexus::NxsString::NxsX_NotADouble&) {
+    } catch (const loxa::nexus::NxsString::NxsX_NotAnUnsigned&) {
+    }
+    throw std::runtime_error("bad value \"" + std::string(text) + "\" of " + option);
 }
 
 double Seconds(Clock::time_point from) {
@@ -88,6 +94,8 @@ struct Options {
     loxa::bench::SimulationOptions sim;
     unsigned runs = 5;
     unsigned threads = 0;
+    /// Whether the analysis is also timed on one thread.
+    bool oneThread = true;
     /// Splits the reference evaluates: all of them, none, or an evenly spread sample.
     std::string reference = "all";
 };
@@ -103,21 +111,23 @@ Options ParseOptions(int argc, char** argv) {
         if (i + 1 >= argc) throw std::runtime_error("option " + opt + " needs a value");
         const char* v = argv[++i];
         if (opt == "--taxa")
-            o.sim.taxa = Number<unsigned>(opt, v);
+            o.sim.taxa = Value<unsigned>(opt, v);
         else if (opt == "--sites")
-            o.sim.sites = Number<unsigned>(opt, v);
+            o.sim.sites = Value<unsigned>(opt, v);
         else if (opt == "--scale")
-            o.sim.scale = std::stod(v);
+            o.sim.scale = Value<double>(opt, v);
         else if (opt == "--gaps")
-            o.sim.gapRate = std::stod(v);
+            o.sim.gapRate = Value<double>(opt, v);
         else if (opt == "--missing")
-            o.sim.missingRate = std::stod(v);
+            o.sim.missingRate = Value<double>(opt, v);
         else if (opt == "--seed")
-            o.sim.seed = Number<std::uint64_t>(opt, v);
+            o.sim.seed = Value<unsigned>(opt, v);
         else if (opt == "--runs")
-            o.runs = std::max(1u, Number<unsigned>(opt, v));
+            o.runs = std::max(1u, Value<unsigned>(opt, v));
         else if (opt == "--threads")
-            o.threads = Number<unsigned>(opt, v);
+            o.threads = Value<unsigned>(opt, v);
+        else if (opt == "--one-thread")
+            o.oneThread = std::string(v) != "no";
         else if (opt == "--reference")
             o.reference = v;
         else
@@ -127,6 +137,7 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 int Run(const Options& o) {
+    std::cout << std::unitbuf;
     const loxa::bench::SimulatedAlignment sim = loxa::bench::SimulateAlignment(o.sim);
     loxa::bench::SimulatedAnalysis simulated(sim);
     CAnalysis& analysis = simulated.Analysis();
@@ -135,7 +146,7 @@ int Run(const Options& o) {
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const unsigned threads = o.threads ? o.threads : hardware;
     const double tAll = TimeAnalysis(analysis, threads, o.runs);
-    const double tOne = threads == 1 ? tAll : TimeAnalysis(analysis, 1, o.runs);
+    const double tOne = threads == 1 || !o.oneThread ? tAll : TimeAnalysis(analysis, 1, o.runs);
     const std::vector<splitSupportingPositionsRecord*>& list = vorura.GetMultiSplitsRecords();
 
     std::cout << std::fixed << std::setprecision(3) << "taxa " << o.sim.taxa << ", sites "
@@ -143,13 +154,16 @@ int Run(const Options& o) {
               << ": splits map " << analysis.GetSplits()->getNumSplitsInSplitsMap() << " entries, "
               << list.size() << " splits evaluated\n";
     std::cout << "occurring-split analysis, median of " << o.runs << ": " << tAll << " s on "
-              << threads << " threads, " << tOne << " s on 1 thread\n";
+              << threads << " threads";
+    if (o.oneThread) std::cout << ", " << tOne << " s on 1 thread";
+    std::cout << "\n";
 
     if (o.reference != "none" && !list.empty()) {
         const std::size_t sample =
             o.reference == "all"
                 ? list.size()
-                : std::min(list.size(), Number<std::size_t>("--reference", o.reference.c_str()));
+                : std::min<std::size_t>(list.size(),
+                                        Value<unsigned>("--reference", o.reference.c_str()));
         const SupportParameters par{
             CVorura::parameters,
             CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
@@ -170,8 +184,9 @@ int Run(const Options& o) {
         const double tRef = Seconds(start) * list.size() / sample;
         std::cout << "reference evaluation, " << sample << " of " << list.size() << " splits"
                   << (sample < list.size() ? ", extrapolated to all" : "") << ": " << tRef
-                  << " s on 1 thread; speed-up " << std::setprecision(1) << tRef / tOne
-                  << " on 1 thread, " << tRef / tAll << " on " << threads << " threads\n"
+                  << " s on 1 thread; speed-up " << std::setprecision(1);
+        if (o.oneThread) std::cout << tRef / tOne << " on 1 thread, ";
+        std::cout << tRef / tAll << " on " << threads << " threads\n"
                   << "records that differ from the reference: " << differ << "\n";
         if (differ) return 1;
     }

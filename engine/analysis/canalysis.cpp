@@ -163,60 +163,59 @@ constexpr const char* VORURA_NOT_INITIALISED_OUTPUT =
 
 } // namespace
 
-void CAnalysis::Vorura_SingleSplit_DetSupportingPos(const mybitset<256>& split, unsigned flag) {
-    PrintMessage("Computing support for specified split.\n");
+void CAnalysis::RunVoruraAnalysis(const std::string& start,
+                                  const std::function<void(CVorura&)>& analysis) {
+    PrintMessage(start);
     TimeAndResourceUsage tru;
     BeginAnalysis(tru);
     if (pyid)
-        pyid->SingleSplit_DetSupPos(split, flag);
+        analysis(*pyid);
     else
         PrintMessage(VORURA_NOT_INITIALISED);
     EndAnalysis(tru);
     PrintMessage("\n");
 }
 
+void CAnalysis::Vorura_SingleSplit_DetSupportingPos(const mybitset<256>& split, unsigned flag) {
+    RunVoruraAnalysis("Computing support for specified split.\n",
+                      [&](CVorura& v) { v.SingleSplit_DetSupPos(split, flag); });
+}
+
 void CAnalysis::Vorura_MultiSplits_DetSupportingPos(unsigned flag, parameters_evolvesearch& es) {
-    PrintMessage("Computing split support values for multiple splits.\n   Analysis started at " +
-                 std::string(Current_TimeString()) + ".\n");
-    TimeAndResourceUsage tru;
-    BeginAnalysis(tru);
-    if (pyid)
-        pyid->MultiSplits_DetSupPos(flag, es);
-    else
-        PrintMessage(VORURA_NOT_INITIALISED);
-    EndAnalysis(tru);
-    PrintMessage("\n");
+    RunVoruraAnalysis(
+        "Computing split support values for multiple splits.\n   Analysis started at " +
+            std::string(Current_TimeString()) + ".\n",
+        [&](CVorura& v) { v.MultiSplits_DetSupPos(flag, es); });
 }
 
 void CAnalysis::VoruraReport() const {}
 
-void CAnalysis::OutputVorura_SingleSplitSupPos(std::ostream& os, unsigned flag) const {
+bool CAnalysis::VoruraResultsExist(bool determined, const char* missing) const {
     if (!pyid) {
         PrintMessage(VORURA_NOT_INITIALISED_OUTPUT);
-        return;
+        return false;
     }
-    if (!pyid->AreSupPosDetermined_SingleSplitAnalysis()) {
-        PrintMessage("\nError: Supporting positions of a single split analysis can only be "
-                     "printed\n after they have been determined with the \"VoruraDetSupPos\" "
-                     "command.\n");
+    if (!determined) PrintMessage(missing);
+    return determined;
+}
+
+void CAnalysis::OutputVorura_SingleSplitSupPos(std::ostream& os, unsigned flag) const {
+    if (!VoruraResultsExist(pyid && pyid->AreSupPosDetermined_SingleSplitAnalysis(),
+                            "\nError: Supporting positions of a single split analysis can only be "
+                            "printed\n after they have been determined with the "
+                            "\"VoruraDetSupPos\" command.\n"))
         return;
-    }
     pyid->PrintSupportingPositions_SingleSplitAnalysis(os, &tax, allSymbols.c_str(), flag);
     os << std::endl;
 }
 
 void CAnalysis::OutputVorura_MultiSplitsSupPos(std::ostream& os,
                                                const parameters_printMultiSplits& param_pr) {
-    if (!pyid) {
-        PrintMessage(VORURA_NOT_INITIALISED_OUTPUT);
+    if (!VoruraResultsExist(pyid && pyid->AreSupPosDetermined_MultiSplitsAnalysis(),
+                            "\nError: Supporting positions of a multi splits analysis can only be "
+                            "printed\n after they have been determined with the "
+                            "\"VoruraMultiSplitsDetSupPos\" command.\n"))
         return;
-    }
-    if (!pyid->AreSupPosDetermined_MultiSplitsAnalysis()) {
-        PrintMessage("\nError: Supporting positions of a multi splits analysis can only be "
-                     "printed\n after they have been determined with the "
-                     "\"VoruraMultiSplitsDetSupPos\" command.\n");
-        return;
-    }
     pyid->PrintSupportingPositions_MultiSplitsAnalysis(os, &tax, param_pr);
     os << std::endl;
 }

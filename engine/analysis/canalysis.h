@@ -258,6 +258,12 @@ public:
     static CAnalysis_Parameters parameters;
 
 private:
+    /// Prints @p start, runs @p analysis on the split support with the time it takes, or
+    /// says that there is no split support.
+    void RunVoruraAnalysis(const std::string& start, const std::function<void(CVorura&)>& analysis);
+    /// Whether results of the split support can be printed: without split support, or
+    /// without the results (@p determined false) the message why not, @p missing, is printed.
+    bool VoruraResultsExist(bool determined, const char* missing) const;
     /// The taxon labels as a format writes them: cut to @p maxLength characters (0: not
     /// cut), made distinct, then quoted where NEXUS needs it or else made one word.
     CTaxa WrittenLabels(std::size_t maxLength, bool nexusQuoted) const;

@@ -119,16 +119,16 @@ inline void ApplyQualifyingLetter(SplitSupPosEnum& status, bool coversSide, bool
  * entries of the sizes its thresholds admit and to the positions that support it.
  *
  * The final statuses do not depend on the order of the map entries (ApplyQualifyingLetter),
- * so only the entries whose size lies in the window of a side are read: the splits map keeps
- * its entries grouped by size. The statuses live in arrays of one entry per position that
- * stay NotSupPosForSplit outside the positions touched by the last evaluation; those are
- * listed, reset at the next evaluation, and are the only ones that the sequence-similarity
- * filter and the counting look at. The filter compares the sequences on the supporting
- * columns only, gathered into a small row-major table.
+ * so only the entries whose size lies in the window of a side are read, 64 at a time from
+ * the transposed map of SupportTables: one word per taxon of the split's smaller side is
+ * added into bit-sliced counters, and the counts are compared with the bounds of the size in
+ * bit-sliced form. The statuses live in arrays of one entry per position that stay
+ * NotSupPosForSplit outside the positions touched by the last evaluation; those are listed,
+ * reset at the next evaluation, and are the only ones that the sequence-similarity filter
+ * and the counting look at. The filter reads the letter sets of those positions only.
  *
  * The results equal those of ComputeSupportingPos_reference() (support_reference.h) for
- * every split. One kernel
- * serves one thread; kernels on the same data may run in parallel.
+ * every split. One kernel serves one thread; kernels on the same tables may run in parallel.
  */
 class CSupportKernel {
 public:

@@ -81,21 +81,26 @@ void ComputeSupportingPos_reference(const SupportData& data, const SupportParame
         const double simIgToOg = par.vorura.max_sim_ing_to_outg;
         const double simOgToIg = par.vorura.max_sim_outg_to_ing;
         if (par.vorura.seqSimilarityMethod == CVorura_Parameters::seqSimilarityMethod_consensus) {
+            // The taxa of one group against the consensus of the other: first over their own
+            // group's mask with MaxSimIgToOg, then over the other's with MaxSimOgToIg.
             std::vector<chartype> consensus(numPos);
-            seq.ConsensusSequence(consensus, refSplit_inv, data.numDistCharacters, data.numSymbols,
-                                  par.consensusThreshold);
-            for (unsigned t = 0; t < numTaxa; ++t) {
-                if (!refSplit.test(t)) continue;
-                compare(t, consensus, ig_pos_vec, simIgToOg, temp_supIg, DoesPosSupSplit_Ig);
-                compare(t, consensus, og_pos_vec, simOgToIg, temp_supOg, DoesPosSupSplit_Og);
-            }
-            seq.ConsensusSequence(consensus, refSplit, data.numDistCharacters, data.numSymbols,
-                                  par.consensusThreshold);
-            for (unsigned t = 0; t < numTaxa; ++t) {
-                if (!refSplit_inv.test(t)) continue;
-                compare(t, consensus, og_pos_vec, simIgToOg, temp_supOg, DoesPosSupSplit_Og);
-                compare(t, consensus, ig_pos_vec, simOgToIg, temp_supIg, DoesPosSupSplit_Ig);
-            }
+            const auto againstConsensus = [&](const Set& taxa, const Set& others,
+                                              const std::vector<signed char>& ownMask,
+                                              unsigned ownSize, SplitSupPosEnum* ownStatus,
+                                              const std::vector<signed char>& otherMask,
+                                              unsigned otherSize, SplitSupPosEnum* otherStatus) {
+                seq.ConsensusSequence(consensus, others, data.numDistCharacters, data.numSymbols,
+                                      par.consensusThreshold);
+                for (unsigned t = 0; t < numTaxa; ++t) {
+                    if (!taxa.test(t)) continue;
+                    compare(t, consensus, ownMask, simIgToOg, ownSize, ownStatus);
+                    compare(t, consensus, otherMask, simOgToIg, otherSize, otherStatus);
+                }
+            };
+            againstConsensus(refSplit, refSplit_inv, ig_pos_vec, temp_supIg, DoesPosSupSplit_Ig,
+                             og_pos_vec, temp_supOg, DoesPosSupSplit_Og);
+            againstConsensus(refSplit_inv, refSplit, og_pos_vec, temp_supOg, DoesPosSupSplit_Og,
+                             ig_pos_vec, temp_supIg, DoesPosSupSplit_Ig);
         } else {
             for (unsigned i = 0; i < numTaxa; ++i) {
                 if (!refSplit.test(i)) continue;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -98,11 +99,13 @@ public:
     }
 
 private:
-    /// A log file of its own for each analysis of each test, also when tests run in parallel.
+    /// A log file of its own for each analysis of each test, also when test programs run in
+    /// parallel.
     static std::string LogPath() {
         const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        static const unsigned process = std::random_device{}();
         return testing::TempDir() + "vorura_" + test->test_suite_name() + "_" + test->name() +
-               "_" + std::to_string(++counter) + ".log";
+               "_" + std::to_string(process) + "_" + std::to_string(++counter) + ".log";
     }
 
     static int Code(char c) {
