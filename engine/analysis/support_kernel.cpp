@@ -17,6 +17,8 @@ constexpr long NEVER = std::numeric_limits<long>::max();
 
 /// Entries per block of the transposed splits map: the bits of one word.
 constexpr unsigned LANES = 64;
+/// Blocks counted together: each taxon's words of a chunk fill one cache line.
+constexpr std::uint32_t CHUNK = 8;
 /// Bit slices of the counters: counts of up to 128 taxa (the smaller side of a split), and
 /// counts of positions.
 constexpr unsigned MAX_SLICES = 9;
@@ -87,7 +89,7 @@ SupportThresholds SupportThresholds::For(unsigned numTaxaInIg, unsigned numTaxaI
 }
 
 SupportTables::SupportTables(const SupportData& data)
-    : numTaxa(data.seq->GetTaxaNum()), sizeBlock(numTaxa + 2, 0),
+    : numTaxa(data.seq->GetTaxaNum()), sizeWord(numTaxa + 2, 0), sizeBlock(numTaxa + 2, 0),
       numWords(std::max(1u, (numTaxa + 63) / 64)), letterStart(data.seq->GetPosNum() + 1, 0),
       numMissing(data.seq->GetPosNum()), binary(data.seq->GetPosNum()) {
     const unsigned numPos = data.seq->GetPosNum();
@@ -95,22 +97,25 @@ SupportTables::SupportTables(const SupportData& data)
     std::uint32_t numBlocks = 0;
     for (unsigned size = 0; size <= numTaxa; ++size) {
         sizeBlock[size] = numBlocks;
+        sizeWord[size] = std::size_t{numBlocks} * numTaxa;
         const auto [first, last] = map.GetEntriesWithSizeIn(size, size);
         numBlocks += (last - first + LANES - 1) / LANES;
     }
     sizeBlock[numTaxa + 1] = numBlocks;
+    sizeWord[numTaxa + 1] = std::size_t{numBlocks} * numTaxa;
     blockBits.assign(std::size_t{numBlocks} * numTaxa, 0);
     blockFirst.assign(numBlocks, 0);
     blockValid.assign(numBlocks, 0);
     for (unsigned size = 0; size <= numTaxa; ++size) {
         const auto [first, last] = map.GetEntriesWithSizeIn(size, size);
+        const std::size_t blocks = sizeBlock[size + 1] - sizeBlock[size];
         for (index_type e = first; e < last; ++e) {
-            const std::size_t b = sizeBlock[size] + (e - first) / LANES;
+            const std::size_t j = (e - first) / LANES;
             const std::uint64_t lane = std::uint64_t{1} << ((e - first) % LANES);
-            if ((e - first) % LANES == 0) blockFirst[b] = e;
-            blockValid[b] |= lane;
-            std::uint64_t* bits = blockBits.data() + b * numTaxa;
-            map.GetSplit(e).for_each_set_bit([&](unsigned t) { bits[t] |= lane; });
+            if ((e - first) % LANES == 0) blockFirst[sizeBlock[size] + j] = e;
+            blockValid[sizeBlock[size] + j] |= lane;
+            std::uint64_t* bits = blockBits.data() + sizeWord[size] + j;
+            map.GetSplit(e).for_each_set_bit([&](unsigned t) { bits[t * blocks] |= lane; });
         }
     }
     for (index_type e = 0; e < map.size(); ++e)
@@ -179,7 +184,6 @@ void CSupportKernel::ScanEntries(const SupportThresholds& th, const Set& refSpli
         countedTaxa.push_back(t);
     });
     const unsigned numSlices = static_cast<unsigned>(std::bit_width(countedTaxa.size()));
-    std::uint64_t slices[MAX_SLICES];
     for (long s = std::min(igLo, ogLo); s <= std::max(igHi, ogHi); ++s) {
         long minIg = NEVER;
         if (s >= igLo && s <= igHi && std::max(A, s - B) <= std::min(k, s))
@@ -193,61 +197,49 @@ void CSupportKernel::ScanEntries(const SupportThresholds& th, const Set& refSpli
         const long igBound = countIg ? minIg : s - minIg;
         const bool ogAtLeast = !countIg;
         const long ogBound = countIg ? maxIg : s - maxIg;
-        for (std::uint32_t b = tables.sizeBlock[s]; b < tables.sizeBlock[s + 1]; ++b) {
-            const std::uint64_t* bits = tables.blockBits.data() + std::size_t{b} * numTaxa;
-            // A lane with at least x of the counted taxa has one of any |T| - x + 1 of them; a
-            // lane with at most x lacks one of any x + 1. Blocks where no lane passes either
-            // test are left before the full count.
-            std::uint64_t possible = 0;
-            if (minIg != NEVER) possible |= PossibleLanes(bits, igAtLeast, igBound);
-            if (maxIg >= 0) possible |= PossibleLanes(bits, ogAtLeast, ogBound);
-            if (!(possible & tables.blockValid[b])) continue;
-            std::fill_n(slices, numSlices, 0);
+        const std::uint32_t firstBlock = tables.sizeBlock[s];
+        const std::uint32_t numBlocks = tables.sizeBlock[s + 1] - firstBlock;
+        const std::uint64_t* words = tables.blockBits.data() + tables.sizeWord[s];
+        for (std::uint32_t j0 = 0; j0 < numBlocks; j0 += CHUNK) {
+            const std::uint32_t n = std::min(CHUNK, numBlocks - j0);
+            // The counters of the chunk's blocks: each taxon adds one bit to every lane,
+            // carrying while needed.
+            std::uint64_t slices[CHUNK][MAX_SLICES] = {};
             for (const unsigned t : countedTaxa) {
-                // Adds one bit to each lane's count, carrying while needed.
-                std::uint64_t carry = bits[t];
-                for (unsigned l = 0; carry; ++l) {
-                    const std::uint64_t old = slices[l];
-                    slices[l] = old ^ carry;
-                    carry &= old;
+                const std::uint64_t* w = words + std::size_t{t} * numBlocks + j0;
+                for (std::uint32_t c = 0; c < n; ++c) {
+                    std::uint64_t carry = w[c];
+                    for (unsigned l = 0; carry; ++l) {
+                        const std::uint64_t old = slices[c][l];
+                        slices[c][l] = old ^ carry;
+                        carry &= old;
+                    }
                 }
             }
-            // With the outgroup counted, i = s - count.
-            const std::uint64_t valid = tables.blockValid[b];
-            const std::uint64_t igLanes =
-                minIg == NEVER ? 0 : CompareLanes(slices, numSlices, igAtLeast, igBound);
-            const std::uint64_t ogLanes =
-                maxIg < 0 ? 0 : CompareLanes(slices, numSlices, ogAtLeast, ogBound);
-            for (std::uint64_t hit = (igLanes | ogLanes) & valid; hit; hit &= hit - 1) {
-                const unsigned lane = static_cast<unsigned>(std::countr_zero(hit));
-                const unsigned count = LaneCount(slices, numSlices, lane);
-                const unsigned inIg = countIg ? count : static_cast<unsigned>(s) - count;
-                const std::uint32_t e = tables.blockFirst[b] + lane;
-                if ((igLanes >> lane) & 1)
-                    ApplyEntry(e, inIg, s - inIg, th.NumTaxaInIg, th.NumTaxaInOg, th.Ig_maxSimiInOg,
-                               refSplit_inv, ig);
-                if ((ogLanes >> lane) & 1)
-                    ApplyEntry(e, s - inIg, inIg, th.NumTaxaInOg, th.NumTaxaInIg, th.Og_maxSimiInOg,
-                               refSplit, og);
+            for (std::uint32_t c = 0; c < n; ++c) {
+                const std::uint32_t b = firstBlock + j0 + c;
+                const std::uint64_t* count = slices[c];
+                const std::uint64_t igLanes =
+                    minIg == NEVER ? 0 : CompareLanes(count, numSlices, igAtLeast, igBound);
+                const std::uint64_t ogLanes =
+                    maxIg < 0 ? 0 : CompareLanes(count, numSlices, ogAtLeast, ogBound);
+                for (std::uint64_t hit = (igLanes | ogLanes) & tables.blockValid[b]; hit;
+                     hit &= hit - 1) {
+                    const unsigned lane = static_cast<unsigned>(std::countr_zero(hit));
+                    const unsigned laneCount = LaneCount(count, numSlices, lane);
+                    const unsigned inIg =
+                        countIg ? laneCount : static_cast<unsigned>(s) - laneCount;
+                    const std::uint32_t e = tables.blockFirst[b] + lane;
+                    if ((igLanes >> lane) & 1)
+                        ApplyEntry(e, inIg, s - inIg, th.NumTaxaInIg, th.NumTaxaInOg,
+                                   th.Ig_maxSimiInOg, refSplit_inv, ig);
+                    if ((ogLanes >> lane) & 1)
+                        ApplyEntry(e, s - inIg, inIg, th.NumTaxaInOg, th.NumTaxaInIg,
+                                   th.Og_maxSimiInOg, refSplit, og);
+                }
             }
         }
     }
-}
-
-std::uint64_t CSupportKernel::PossibleLanes(const std::uint64_t* bits, bool atLeast, long x) const {
-    const long n = static_cast<long>(countedTaxa.size());
-    if (atLeast) {
-        if (x <= 0) return ~std::uint64_t{0};
-        if (x > n) return 0;
-        std::uint64_t any = 0;
-        for (long j = 0; j < n - x + 1; ++j) any |= bits[countedTaxa[j]];
-        return any;
-    }
-    if (x < 0) return 0;
-    if (x >= n) return ~std::uint64_t{0};
-    std::uint64_t all = ~std::uint64_t{0};
-    for (long j = 0; j <= x; ++j) all &= bits[countedTaxa[j]];
-    return ~all;
 }
 
 void CSupportKernel::ApplyEntry(std::uint32_t e, unsigned sideSim, unsigned otherSim,

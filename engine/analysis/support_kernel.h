@@ -34,17 +34,22 @@ struct SupportData {
  *
  * The splits map entries transposed, in blocks of 64 entries of one size: a split's
  * similarity to 64 entries at a time is then a bit-sliced sum of one word per taxon of its
- * smaller side. Per position: the splits map entries of its letters (the map lists positions
- * per entry, the sequence-similarity filter needs the letters per position), the number of
- * taxa with missing data and whether the position is binary.
+ * smaller side. Within the entries of one size the words of a taxon are contiguous, block
+ * after block, so that a split reads only the words of its own taxa, in sequence.
+ *
+ * Per position: the splits map entries of its letters (the map lists positions per entry,
+ * the sequence-similarity filter needs the letters per position), the number of taxa with
+ * missing data and whether the position is binary.
  */
 struct SupportTables {
     explicit SupportTables(const SupportData& data);
 
     unsigned numTaxa;
-    /// Word t of block b has bit j set when taxon t is in the set of entry blockFirst[b] + j;
-    /// the numTaxa words of a block are contiguous.
+    /// The word of taxon t in block b, of size s, is blockBits[sizeWord[s] + t * n + b -
+    /// sizeBlock[s]] with n = sizeBlock[s + 1] - sizeBlock[s] blocks of that size; its bit j
+    /// is set when taxon t is in the set of entry blockFirst[b] + j.
     std::vector<std::uint64_t> blockBits;
+    std::vector<std::size_t> sizeWord;
     /// The first entry of each block and the bits of the lanes that hold an entry.
     std::vector<std::uint32_t> blockFirst;
     std::vector<std::uint64_t> blockValid;
@@ -53,7 +58,7 @@ struct SupportTables {
 
     /// The words of a taxon set that hold taxa.
     unsigned numWords;
-    /// The letters of position @p pos are the letters letterStart[pos] .. letterStart[pos + 1]-1.
+    /// The letters of position p are the letters letterStart[p] .. letterStart[p + 1] - 1.
     std::vector<std::uint32_t> letterStart;
     /// The taxon set of each letter, numWords words each.
     std::vector<std::uint64_t> letterWords;
@@ -160,11 +165,6 @@ private:
     /// Finds the letter sets that qualify for either side and applies them.
     void ScanEntries(const SupportThresholds& th, const mybitset<256>& refSplit,
                      const mybitset<256>& refSplit_inv);
-    /**
-     * @brief The lanes of a block (@p bits, one word per taxon) that can hold at least
-     * (@p atLeast) or at most @p x of the counted taxa, tested on a few of them.
-     */
-    std::uint64_t PossibleLanes(const std::uint64_t* bits, bool atLeast, long x) const;
     /// Applies the letters of map entry @p e to @p side; @p otherSet is the other side's set.
     void ApplyEntry(std::uint32_t e, unsigned sideSim, unsigned otherSim, unsigned sideSize,
                     unsigned otherSize, unsigned maxOther, const mybitset<256>& otherSet,
