@@ -172,21 +172,7 @@ char NxsCharactersBlock::GetState(unsigned i, unsigned j, unsigned k) const {
 // Reading the block
 
 void NxsCharactersBlock::Read(NxsToken& token) {
-    isEmpty = false;
-    isUserSupplied = true;
-    ntax = taxa->GetNumTaxonLabels();
-
-    token.GetNextToken();
-    if (!token.Equals(";"))
-        ThrowError(NxsString("Expecting ';' after ") + id + " block name, but found " +
-                       token.GetToken() + " instead",
-                   token);
-
-    // In this order.
-    static const struct {
-        const char* name;
-        void (NxsCharactersBlock::*handle)(NxsToken&);
-    } kCommands[] = {
+    static constexpr Command<NxsCharactersBlock> commands[] = {
         {"DIMENSIONS", &NxsCharactersBlock::HandleDimensions},
         {"FORMAT", &NxsCharactersBlock::HandleFormat},
         {"ELIMINATE", &NxsCharactersBlock::HandleEliminate},
@@ -196,22 +182,11 @@ void NxsCharactersBlock::Read(NxsToken& token) {
         {"STATELABELS", &NxsCharactersBlock::HandleStatelabels},
         {"MATRIX", &NxsCharactersBlock::HandleMatrix},
     };
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (token.Equals("END") || token.Equals("ENDBLOCK")) {
-            HandleEndblock(token);
-            return;
-        }
-        const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                           [&](const auto& c) { return token.Equals(c.name); });
-        if (command != std::end(kCommands)) {
-            (this->*command->handle)(token);
-        } else {
-            SkippingCommand(token.GetToken());
-            SkipToSemicolon(token);
-        }
-    }
+    isEmpty = false;
+    isUserSupplied = true;
+    ntax = taxa->GetNumTaxonLabels();
+    DemandBlockNameSemicolon(token);
+    ReadCommands(token, commands, &NxsCharactersBlock::HandleEndblock);
 }
 
 void NxsCharactersBlock::HandleDimensions(NxsToken& token) {
@@ -222,12 +197,8 @@ void NxsCharactersBlock::HandleDimensions(NxsToken& token) {
         ThrowError("The DIMENSIONS command must come before the ELIMINATE command", token);
     // Reads "= count" after NTAX or NCHAR; counts beyond the range of a matrix are refused.
     const auto readCount = [&](const char* keyword) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (!token.Equals("="))
-            ThrowError(NxsString("Expecting '=' after ") + keyword +
-                           " in DIMENSIONS command, but found " + token.GetToken() + " instead",
-                       token);
+        DemandEquals(token, NxsString("Expecting '=' after ") + keyword +
+                                " in DIMENSIONS command, but found ");
         token.GetNextToken();
         DemandNotEOF(token);
         const long long value = ReadCount(token);

@@ -8,6 +8,13 @@
 
 namespace loxa::nexus {
 
+namespace {
+
+/// The start of the error for a missing "=" after a keyword of DIMENSIONS or FORMAT.
+constexpr const char* kEqualsError = "Expecting '=' but found ";
+
+} // namespace
+
 NxsDistancesBlock::NxsDistancesBlock(NxsTaxaBlock* tb) : taxa(tb) {
     id = "DISTANCES";
 }
@@ -90,13 +97,6 @@ void NxsDistancesBlock::Report(std::ostream& out) {
     out.precision(oldPrecision);
 }
 
-void NxsDistancesBlock::DemandEquals(NxsToken& token) {
-    token.GetNextToken();
-    DemandNotEOF(token);
-    if (!token.Equals("="))
-        ThrowError(NxsString("Expecting '=' but found ") + token.GetToken() + " instead", token);
-}
-
 unsigned NxsDistancesBlock::ReadCount(NxsToken& token, const char* name, unsigned max) {
     // A sign belongs to the number, so that NTAX=-3 is reported as written.
     token.SetLabileFlagBit(NxsToken::plusMinusNoPunctuation);
@@ -127,10 +127,10 @@ void NxsDistancesBlock::HandleDimensionsCommand(NxsToken& token) {
         } else if (token.Equals("NTAX")) {
             if (!newtaxa)
                 ThrowError("Must specify NEWTAXA before NTAX if new taxa are being defined", token);
-            DemandEquals(token);
+            DemandEquals(token, kEqualsError);
             ntax = ReadCount(token, "NTAX", MAX_NTAX);
         } else if (token.Equals("NCHAR")) {
-            DemandEquals(token);
+            DemandEquals(token, kEqualsError);
             nchar = ReadCount(token, "NCHAR", INT_MAX);
         }
     }
@@ -143,7 +143,7 @@ void NxsDistancesBlock::HandleFormatCommand(NxsToken& token) {
         DemandNotEOF(token);
         if (token.Equals(";")) return;
         if (token.Equals("TRIANGLE")) {
-            DemandEquals(token);
+            DemandEquals(token, kEqualsError);
             token.GetNextToken();
             DemandNotEOF(token);
             if (token.Equals("LOWER"))
@@ -169,7 +169,7 @@ void NxsDistancesBlock::HandleFormatCommand(NxsToken& token) {
         } else if (token.Equals("NOINTERLEAVE")) {
             interleave = false;
         } else if (token.Equals("MISSING")) {
-            DemandEquals(token);
+            DemandEquals(token, kEqualsError);
             token.GetNextToken();
             DemandNotEOF(token);
             if (token.GetTokenLength() != 1)
@@ -332,27 +332,16 @@ bool NxsDistancesBlock::HandleNextPass(NxsToken& token, unsigned& offset) {
 }
 
 void NxsDistancesBlock::Read(NxsToken& token) {
+    static constexpr Command<NxsDistancesBlock> commands[] = {
+        {"DIMENSIONS", &NxsDistancesBlock::HandleDimensionsCommand},
+        {"FORMAT", &NxsDistancesBlock::HandleFormatCommand},
+        {"TAXLABELS", &NxsDistancesBlock::HandleTaxlabelsCommand},
+        {"MATRIX", &NxsDistancesBlock::HandleMatrixCommand},
+    };
     isEmpty = false;
     isUserSupplied = true;
-
     DemandBlockNameSemicolon(token);
-
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-
-        if (token.Equals("DIMENSIONS")) {
-            HandleDimensionsCommand(token);
-        } else if (token.Equals("FORMAT")) {
-            HandleFormatCommand(token);
-        } else if (token.Equals("TAXLABELS")) {
-            HandleTaxlabelsCommand(token);
-        } else if (token.Equals("MATRIX")) {
-            HandleMatrixCommand(token);
-        } else if (HandleEndOrUnknownCommand(token)) {
-            return;
-        }
-    }
+    ReadCommands(token, commands, &NxsDistancesBlock::HandleEndCommand);
 }
 
 } // namespace loxa::nexus

@@ -23,21 +23,18 @@ public:
         ++resets;
     }
     void Read(NxsToken& token) override {
+        static constexpr Command<WordsBlock> commands[] = {{"FAIL", &WordsBlock::HandleFail},
+                                                           {"WORD", &WordsBlock::HandleWord}};
         isEmpty = false;
         isUserSupplied = true;
         DemandBlockNameSemicolon(token);
-        for (;;) {
-            token.GetNextToken();
-            DemandNotEOF(token);
-            if (token.Equals("FAIL")) ThrowError("FAIL met", token);
-            if (token.Equals("WORD")) {
-                token.GetNextToken();
-                words.push_back(token.GetToken());
-                DemandEndSemicolon(token, "Expecting ';' after WORD, but found ");
-            } else if (HandleEndOrUnknownCommand(token)) {
-                return;
-            }
-        }
+        ReadCommands(token, commands, &WordsBlock::HandleEndCommand);
+    }
+    void HandleFail(NxsToken& token) { ThrowError("FAIL met", token); }
+    void HandleWord(NxsToken& token) {
+        token.GetNextToken();
+        words.push_back(token.GetToken());
+        DemandEndSemicolon(token, "Expecting ';' after WORD, but found ");
     }
 
     /// Keeps the first word of the file; the word FAIL raises an error.
