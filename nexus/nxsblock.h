@@ -32,6 +32,7 @@ class NxsReader;
  */
 class NxsBlock {
     friend class NxsReader;
+    friend class NxsFormatReader;
 
 public:
     NxsBlock() = default;

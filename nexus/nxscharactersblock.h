@@ -29,6 +29,7 @@ namespace loxa::nexus {
 
 class NxsAssumptionsBlock;
 class NxsDataBlock;
+class NxsFormatReader;
 
 /**
  * @brief Reads DIMENSIONS, FORMAT, TAXLABELS, CHARLABELS, CHARSTATELABELS, STATELABELS and
@@ -203,6 +204,14 @@ protected:
     /// Reads the set of characters that are read but not stored.
     void HandleEliminate(NxsToken& token);
     void HandleEndblock(NxsToken& token);
+
+    /// @name FORMAT subcommands
+    /// @{
+    void ReadDatatype(NxsFormatReader& format);
+    void ReadRespectcase(NxsFormatReader& format);
+    void ReadSymbols(NxsFormatReader& format);
+    void ReadEquates(NxsFormatReader& format);
+    /// @}
 
     /// The default symbols and equates of the data type.
     void ResetSymbols();

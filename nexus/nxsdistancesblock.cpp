@@ -3,7 +3,9 @@
 #include <climits>
 #include <cstdlib>
 #include <iomanip>
+#include <utility>
 
+#include "nexus/nxsformatreader.h"
 #include "nexus/nxstoken.h"
 
 namespace loxa::nexus {
@@ -138,51 +140,32 @@ void NxsDistancesBlock::HandleDimensionsCommand(NxsToken& token) {
 }
 
 void NxsDistancesBlock::HandleFormatCommand(NxsToken& token) {
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (token.Equals(";")) return;
-        if (token.Equals("TRIANGLE")) {
-            DemandEquals(token, kEqualsError);
-            token.GetNextToken();
-            DemandNotEOF(token);
-            if (token.Equals("LOWER"))
-                triangle = lower;
-            else if (token.Equals("UPPER"))
-                triangle = upper;
-            else if (token.Equals("BOTH"))
-                triangle = both;
-            else
-                ThrowError(NxsString("Expecting UPPER, LOWER, or BOTH but found ") +
-                               token.GetToken() + " instead",
-                           token);
-        } else if (token.Equals("DIAGONAL")) {
-            diagonal = true;
-        } else if (token.Equals("NODIAGONAL")) {
-            diagonal = false;
-        } else if (token.Equals("LABELS")) {
-            labels = true;
-        } else if (token.Equals("NOLABELS")) {
-            labels = false;
-        } else if (token.Equals("INTERLEAVE")) {
-            interleave = true;
-        } else if (token.Equals("NOINTERLEAVE")) {
-            interleave = false;
-        } else if (token.Equals("MISSING")) {
-            DemandEquals(token, kEqualsError);
-            token.GetNextToken();
-            DemandNotEOF(token);
-            if (token.GetTokenLength() != 1)
-                ThrowError(NxsString("Missing data symbol specified (") + token.GetToken() +
-                               ") is invalid (must be a single character)",
-                           token);
-            missing = token.GetTokenReference()[0];
-        } else {
-            ThrowError(NxsString("Token specified (") + token.GetToken() +
-                           ") is an invalid subcommand for the FORMAT command",
-                       token);
-        }
-    }
+    using B = NxsDistancesBlock;
+    using F = NxsFormatReader;
+    static constexpr F::Subcommand<B> subcommands[] = {
+        {"TRIANGLE",
+         [](B& b, F& format) {
+             static constexpr std::pair<const char*, int> shapes[] = {
+                 {"LOWER", lower}, {"UPPER", upper}, {"BOTH", both}};
+             const int* shape = format.ReadChoice(shapes);
+             if (!shape)
+                 format.Refuse(NxsString("Expecting UPPER, LOWER, or BOTH but found ") +
+                               format.Token().GetToken() + " instead");
+             b.triangle = *shape;
+         }},
+        {"DIAGONAL", &F::Set<&B::diagonal>},
+        {"NODIAGONAL", &F::Clear<&B::diagonal>},
+        {"LABELS", &F::Set<&B::labels>},
+        {"NOLABELS", &F::Clear<&B::labels>},
+        {"INTERLEAVE", &F::Set<&B::interleave>},
+        {"NOINTERLEAVE", &F::Clear<&B::interleave>},
+        {"MISSING",
+         [](B& b, F& format) {
+             b.missing = format.ReadCharacter("Missing data symbol specified (",
+                                              ") is invalid (must be a single character)");
+         }},
+    };
+    F::Read(*this, token, subcommands, {.equalsError = kEqualsError, .passOverUnknown = false});
 }
 
 void NxsDistancesBlock::HandleTaxlabelsCommand(NxsToken& token) {
