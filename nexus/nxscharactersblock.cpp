@@ -635,7 +635,7 @@ void NxsCharactersBlock::Report(std::ostream& out) {
 
     static const char* const kTypeNames[] = {"",           "standard", "DNA",       "RNA",
                                              "nucleotide", "protein",  "continuous"};
-    out << "  Data type is \"" << kTypeNames[datatype] << "\"\n";
+    out << "  Data type is \"" << kTypeNames[static_cast<int>(datatype)] << "\"\n";
     out << (respectingCase ? "  Respecting case\n" : "  Ignoring case\n");
     out << (tokens ? "  Multicharacter tokens allowed in data matrix\n"
                    : "  Data matrix entries are expected to be single symbols\n");

@@ -47,14 +47,9 @@ class NxsCharactersBlock : public NxsBlock {
     friend class NxsDataBlock;
 
 public:
-    enum DataTypesEnum {
-        standard = 1,
-        dna = 2,
-        rna = 3,
-        nucleotide = 4,
-        protein = 5,
-        continuous = 6
-    };
+    /// The data type of the cells, also under the block's name (NxsCharactersBlock::dna).
+    using DataTypesEnum = nexus::DataTypesEnum;
+    using enum DataTypesEnum;
 
     /// Most symbols a symbol list holds.
     static constexpr unsigned kMaxSymbols = 76;

@@ -204,7 +204,7 @@ TEST(NxsReader, ImportGoesToTheBlockOfItsKind) {
     reader.Add(&data);
 
     const NxsReader::ImportOptionsStruct none;
-    EXPECT_EQ(none.datatype, NxsReader::undefined_datatype);
+    EXPECT_FALSE(none.datatype.has_value());
     EXPECT_EQ(none.kind, NxsReader::undefined_kind);
     EXPECT_EQ(none.format, undefined_format);
 
