@@ -171,9 +171,6 @@ void NxsAssumptionsBlock::Read(NxsToken& token) {
         {"TAXSET", &NxsAssumptionsBlock::HandleTaxset},
         {"CHARSET", &NxsAssumptionsBlock::HandleCharset},
     };
-    isEmpty = false;
-    isUserSupplied = true;
-    DemandBlockNameSemicolon(token);
     ReadCommands(token, commands, &NxsAssumptionsBlock::HandleEndblock);
 }
 

@@ -77,14 +77,17 @@ protected:
     };
 
     /**
-     * @brief The command loop of Read(), after the ";" of the block name: each command
-     * keyword goes to its row of @p commands; END and ENDBLOCK go to @p end, and then the
-     * block ends; any other command goes to SkippingCommand() and is skipped to its ";".
-     * End of input where a keyword is expected raises "Unexpected end of file encountered".
+     * @brief The shared part of Read(): marks the block as read from input, demands the ";"
+     * after the block name (DemandBlockNameSemicolon() with @p nameTail), then reads the
+     * commands. Each command keyword goes to its row of @p commands; END and ENDBLOCK go to
+     * @p end, and then the block ends; any other command goes to SkippingCommand() and is
+     * skipped to its ";". End of input where a keyword is expected raises "Unexpected end of
+     * file encountered".
      */
     template <class Block, std::size_t N>
     void ReadCommands(NxsToken& token, const Command<Block> (&commands)[N],
-                      std::type_identity_t<void (Block::*)(NxsToken&)> end);
+                      std::type_identity_t<void (Block::*)(NxsToken&)> end,
+                      const char* nameTail = " instead");
     /// END or ENDBLOCK for a block whose message names the command read: raises "Expecting
     /// ';' to terminate the " + END or ENDBLOCK + " command, but found " + token + " instead"
     /// unless the next token is ";".
@@ -116,7 +119,11 @@ protected:
 
 template <class Block, std::size_t N>
 void NxsBlock::ReadCommands(NxsToken& token, const Command<Block> (&commands)[N],
-                            std::type_identity_t<void (Block::*)(NxsToken&)> end) {
+                            std::type_identity_t<void (Block::*)(NxsToken&)> end,
+                            const char* nameTail) {
+    isEmpty = false;
+    isUserSupplied = true;
+    DemandBlockNameSemicolon(token, nameTail);
     Block& self = static_cast<Block&>(*this);
     for (;;) {
         token.GetNextToken();

@@ -178,10 +178,7 @@ void NxsCharactersBlock::Read(NxsToken& token) {
         {"STATELABELS", &NxsCharactersBlock::HandleStatelabels},
         {"MATRIX", &NxsCharactersBlock::HandleMatrix},
     };
-    isEmpty = false;
-    isUserSupplied = true;
     ntax = taxa->GetNumTaxonLabels();
-    DemandBlockNameSemicolon(token);
     ReadCommands(token, commands, &NxsCharactersBlock::HandleEndblock);
 }
 

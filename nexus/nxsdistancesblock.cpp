@@ -321,9 +321,6 @@ void NxsDistancesBlock::Read(NxsToken& token) {
         {"TAXLABELS", &NxsDistancesBlock::HandleTaxlabelsCommand},
         {"MATRIX", &NxsDistancesBlock::HandleMatrixCommand},
     };
-    isEmpty = false;
-    isUserSupplied = true;
-    DemandBlockNameSemicolon(token);
     ReadCommands(token, commands, &NxsDistancesBlock::HandleEndCommand);
 }
 

@@ -98,11 +98,8 @@ void NxsTaxaBlock::Read(NxsToken& token) {
         {"DIMENSIONS", &NxsTaxaBlock::HandleDimensions},
         {"TAXLABELS", &NxsTaxaBlock::HandleTaxlabels},
     };
-    isEmpty = false;
-    isUserSupplied = true;
     declaredNtax = 0;
     ntax = 0;
-    DemandBlockNameSemicolon(token);
     ReadCommands(token, commands, &NxsTaxaBlock::HandleEndblock);
 }
 

@@ -152,10 +152,7 @@ void NxsTreesBlock::Read(NxsToken& token) {
         {"TREE", &NxsTreesBlock::HandleTree},
         {"UTREE", &NxsTreesBlock::HandleUtree},
     };
-    isEmpty = false;
-    isUserSupplied = true;
-    DemandBlockNameSemicolon(token, " instead.");
-    ReadCommands(token, commands, &NxsTreesBlock::HandleEndCommand);
+    ReadCommands(token, commands, &NxsTreesBlock::HandleEndCommand, " instead.");
 }
 
 } // namespace loxa::nexus

@@ -25,9 +25,6 @@ public:
     void Read(NxsToken& token) override {
         static constexpr Command<WordsBlock> commands[] = {{"FAIL", &WordsBlock::HandleFail},
                                                            {"WORD", &WordsBlock::HandleWord}};
-        isEmpty = false;
-        isUserSupplied = true;
-        DemandBlockNameSemicolon(token);
         ReadCommands(token, commands, &WordsBlock::HandleEndCommand);
     }
     void HandleFail(NxsToken& token) { ThrowError("FAIL met", token); }
