@@ -235,7 +235,7 @@ void NxsCharactersBlock::HandleFormat(NxsToken& token) {
     if (matrix) ThrowError("The FORMAT command must come before the MATRIX command", token);
     using B = NxsCharactersBlock;
     using F = NxsFormatReader;
-    // DATATYPE resets the symbols and equates, so it is expected first.
+    // DATATYPE resets the symbols and equates, so a FORMAT command gives it first.
     static constexpr F::Subcommand<B> subcommands[] = {
         {"DATATYPE", &F::Handler<&B::ReadDatatype>},
         {"RESPECTCASE", &F::Handler<&B::ReadRespectcase>},
