@@ -121,6 +121,31 @@ QString nbestTip() {
     return QStringLiteral("The amount of splits which should be analysed.");
 }
 
+QString splitsToPlotTip() {
+    return QStringLiteral("Amount of splits which should be plotted.");
+}
+
+QString binaryNoisyTip() {
+    return QStringLiteral(
+        "Shows the split support for three different split qualities.\n\nbinary "
+        "splits:\nin- and outgroup have identical bases, but bases of the groups "
+        "differ\n\nnoisy outgroup:\ningroup is homogen and base which is predominant within "
+        "the ingroup is \nallowed to occur in other group up to 25% (default)\n\nnoisy in- & "
+        "outgroup:\ningroup must have at least 75% identity and the base which is "
+        "predominant \nwithin the ingroup is allowed to occur in outgroup up to 25% "
+        "(default)\n");
+}
+
+QString totalSupportTip() {
+    return QStringLiteral(
+        "Shows the split support, the three different split qualities are summed up.");
+}
+
+QString compatibilityTip() {
+    return QStringLiteral("Shows which splits are compatible with the best split or \nall "
+                          "splits fitting together as tree, starting with the best split.");
+}
+
 QString gapModeWhatsThis() {
     return richText(gapModeTip(), {QStringLiteral("newState:"), QStringLiteral("missing:")});
 }

@@ -23,6 +23,10 @@ QString splitsSearchTip();
 QString splitsAllTip();
 QString splitsTip();
 QString nbestTip();
+QString splitsToPlotTip();
+QString binaryNoisyTip();
+QString totalSupportTip();
+QString compatibilityTip();
 
 /// The What's This texts: the tooltips' words as rich text, headings in bold.
 QString gapModeWhatsThis();

@@ -95,6 +95,9 @@ LoxaWindow::LoxaWindow(const InstallLayout& layout, UserDialogs userDialogs, QWi
     defaultEnginePath = layout.defaultEnginePath;
     setLoxaFilePath(defaultEnginePath);
     processKilled = false;
+    table = std::make_shared<SplitTable>();
+    splitsToPlot = form.splitstoplotBox->text().toInt();
+    scale = 1.0;
     setWindowIcon(QIcon(QStringLiteral(":/icons/loxaicon.png")));
     readSettings();
     QMetaObject::connectSlotsByName(this);

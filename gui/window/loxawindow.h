@@ -15,7 +15,12 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <memory>
+
 #include "gui/install/install_layout.h"
+#include "gui/plot/spectrum_geometry.h"
+#include "gui/results/compatibility.h"
+#include "gui/results/split_table.h"
 #include "gui/script/analysis_script.h"
 #include "gui/window/loxawindow_form.h"
 #include "gui/window/user_dialogs.h"
@@ -71,6 +76,16 @@ public slots:
     void on_pushButton_setDefault_clicked();
     void on_runLoxaButton_clicked();
     void on_actionDoc_triggered();
+    void on_scaleSlider_sliderMoved(int position);
+    void on_binarynoisyRB_clicked(bool checked);
+    void on_totalsupportRB_clicked(bool checked);
+    void on_splitstoplotBox_returnPressed();
+    void on_saveButton_clicked();
+    void on_compTreeRB_clicked(bool checked);
+    void on_compBestSplitRB_clicked(bool checked);
+    void on_compartibilityCB_clicked(bool checked);
+    /// Shows a table file chosen by the user, as if a run had written it.
+    void on_actionOpen_table_triggered();
 
 signals:
     /// A run has ended: its results or the reason why there are none are on view.
@@ -96,6 +111,14 @@ private:
     void appendNotice(const QStringList& lines);
     void showResults();
     void showNoNewTable(const QString& reason);
+    /// Shows the table file @p path on the tabs "Splits" and "Split spectra".
+    void showTable(const QString& path);
+    /// Reads the table at @p path, resets the plot controls and draws the plot.
+    void showSplitSpectrum(const QString& path);
+    void readSplitTable(const QString& path);
+    void computeCompatibility();
+    /// The value of the splits box cut to the table; the box shows it.
+    int splitsToShow();
 
     LoxaWindowForm form;
     UserDialogs dialogs;
@@ -128,6 +151,13 @@ private:
     FileStamp tableBeforeRun;
     QStringDecoder outputDecoder;
     QStringDecoder errorDecoder;
+
+    std::shared_ptr<const SplitTable> table;
+    std::shared_ptr<const CompatibilityLists> compatibility;
+    SpectrumGeometry geometry;
+    double scale = 1.0;
+    int splitsToPlot = 50;
+    QString svgPath;
 };
 
 } // namespace loxa::gui

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
@@ -14,7 +15,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -22,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QWhatsThis>
 
+#include "gui/plot/plotwidget.h"
 #include "gui/window/help_texts.h"
 #include "gui/window/object_names.h"
 
@@ -123,6 +127,7 @@ void LoxaWindowForm::setupUi(QMainWindow* window) {
     setupAlignmentTab();
     setupOutputTab();
     setupSplitsTab();
+    setupSpectraTab();
     setupActions(window);
 }
 
@@ -296,12 +301,132 @@ void LoxaWindowForm::setupSplitsTab() {
     layout->addWidget(label_loxaDatPath);
 }
 
+void LoxaWindowForm::setupSpectraTab() {
+    auto* layout = new QHBoxLayout(tab3);
+    auto* controls = named(new QFrame(tab3), "frame_plotControls");
+    controls->setFixedWidth(208);
+    auto* column = new QVBoxLayout(controls);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    groupBox_splitamount =
+        named(new QGroupBox(QStringLiteral("Splits"), controls), "groupBox_splitamount");
+    auto* amount = new QHBoxLayout(groupBox_splitamount);
+    label_3 = label("label_3", QStringLiteral("show"), groupBox_splitamount);
+    splitstoplotBox =
+        named(new QLineEdit(QStringLiteral("50"), groupBox_splitamount), "splitstoplotBox");
+    splitstoplotBox->setFixedWidth(45);
+    splitstoplotBox->setAlignment(Qt::AlignCenter);
+    splitstoplotBox->setMaxLength(100);
+    splitstoplotBox->setToolTip(help::splitsToPlotTip());
+    label_2 = label("label_2", QStringLiteral("splits"), groupBox_splitamount);
+    amount->addWidget(label_3);
+    amount->addWidget(splitstoplotBox);
+    amount->addWidget(label_2);
+    amount->addStretch();
+    column->addWidget(groupBox_splitamount);
+
+    groupBox_splitquality =
+        named(new QGroupBox(QStringLiteral("Split qualities"), controls), "groupBox_splitquality");
+    auto* quality = new QVBoxLayout(groupBox_splitquality);
+    binarynoisyRB = radio("binarynoisyRB", QStringLiteral("binary/noisy"), groupBox_splitquality);
+    binarynoisyRB->setChecked(true);
+    binarynoisyRB->setToolTip(help::binaryNoisyTip());
+    quality->addWidget(binarynoisyRB);
+    QFont legendFont = groupBox_splitquality->font();
+    legendFont.setPointSize(8);
+    const std::pair<const QColor*, const char*> legend[] = {
+        {&colours::binary, "  binary splits"},
+        {&colours::noisyOutgroup, "  noisy outgroup"},
+        {&colours::noisyInAndOutgroup, "  noisy in-/outgroup"}};
+    for (const auto& [colour, text] : legend) {
+        auto* row = new QHBoxLayout;
+        auto* swatch = new QLabel(groupBox_splitquality);
+        swatch->setFixedSize(15, 15);
+        swatch->setStyleSheet(
+            QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour->name()));
+        auto* name = new QLabel(QLatin1String(text), groupBox_splitquality);
+        name->setFont(legendFont);
+        row->addSpacing(20);
+        row->addWidget(swatch);
+        row->addWidget(name);
+        row->addStretch();
+        quality->addLayout(row);
+    }
+    totalsupportRB =
+        radio("totalsupportRB", QStringLiteral("total support"), groupBox_splitquality);
+    totalsupportRB->setToolTip(help::totalSupportTip());
+    quality->addWidget(totalsupportRB);
+    column->addWidget(groupBox_splitquality);
+
+    groupBox_compatibility = named(new QGroupBox(QStringLiteral("Compatibility mode"), controls),
+                                   "groupBox_compatibility");
+    groupBox_compatibility->setFixedWidth(200);
+    auto* compatibility = new QVBoxLayout(groupBox_compatibility);
+    compartibilityCB =
+        named(new QCheckBox(QStringLiteral("Show compatibility"), groupBox_compatibility),
+              "compartibilityCB");
+    compartibilityCB->setToolTip(help::compatibilityTip());
+    compBestSplitRB =
+        radio("compBestSplitRB", QStringLiteral("best split"), groupBox_compatibility);
+    compBestSplitRB->setChecked(true);
+    compTreeRB = radio("compTreeRB", QStringLiteral("tree"), groupBox_compatibility);
+    compBestSplitRB->setEnabled(false);
+    compTreeRB->setEnabled(false);
+    compatibility->addWidget(compartibilityCB);
+    compatibility->addWidget(compBestSplitRB);
+    compatibility->addWidget(compTreeRB);
+    column->addWidget(groupBox_compatibility);
+
+    groupBox_scale = named(new QGroupBox(QStringLiteral("Scale plot"), controls), "groupBox_scale");
+    auto* scale = new QGridLayout(groupBox_scale);
+    scaleLabel = label("scaleLabel", QStringLiteral("scale"), groupBox_scale);
+    scalevalueLabel = label("scalevalueLabel", QStringLiteral("1.0"), groupBox_scale);
+    scaleSlider = named(new QSlider(Qt::Horizontal, groupBox_scale), "scaleSlider");
+    scaleSlider->setRange(-50, 99);
+    scaleSlider->setValue(0);
+    scaleSlider->setTracking(true);
+    scaleSlider->setTickPosition(QSlider::NoTicks);
+    scale->addWidget(scaleLabel, 0, 0);
+    scale->addWidget(scalevalueLabel, 0, 1, Qt::AlignRight);
+    scale->addWidget(scaleSlider, 1, 0, 1, 2);
+    column->addWidget(groupBox_scale);
+
+    saveButton = named(new QPushButton(QStringLiteral("Save plot as ..."), controls), "saveButton");
+    column->addWidget(saveButton);
+    column->addStretch();
+    layout->addWidget(controls);
+
+    auto* splitter = named(new QSplitter(Qt::Vertical, tab3), "splitter_plot");
+    scrollArea_Plot = named(new QScrollArea(splitter), "scrollArea_Plot");
+    scrollArea_Plot->setMinimumSize(600, 350);
+    scrollArea_Plot->setAlignment(Qt::AlignCenter);
+    scrollArea_Plot->setBackgroundRole(QPalette::Base);
+    QPalette white = scrollArea_Plot->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Window, Qt::white);
+    scrollArea_Plot->setPalette(white);
+    plotWidget = new PlotWidget;
+    scrollArea_Plot->setWidget(plotWidget);
+    plotWidget->hide();
+    groupBrowser = named(new QTextBrowser(splitter), "groupBrowser");
+    groupBrowser->setLineWrapMode(QTextEdit::NoWrap);
+    groupBrowser->setMinimumSize(600, 100);
+    groupBrowser->setFont(codeFont());
+    splitter->addWidget(scrollArea_Plot);
+    splitter->addWidget(groupBrowser);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+}
+
 void LoxaWindowForm::setupActions(QMainWindow* window) {
     const QIcon openIcon(QStringLiteral(":/icons/openloxaalignment.png"));
     actionOpen_file =
         named(new QAction(openIcon, QStringLiteral("&Load alignment file ..."), window),
               "actionOpen_file");
     actionOpen_file->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
+    actionOpen_table = named(new QAction(QStringLiteral("Open split support &table ..."), window),
+                             "actionOpen_table");
     actionExit = named(new QAction(QStringLiteral("&Exit"), window), "actionExit");
     actionSettingsDialog = named(new QAction(QIcon(QStringLiteral(":/icons/parameters.png")),
                                              QStringLiteral("&Directory settings"), window),
@@ -315,6 +440,7 @@ void LoxaWindowForm::setupActions(QMainWindow* window) {
     QMenu* file = menus->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("menuFile"));
     file->addAction(actionOpen_file);
+    file->addAction(actionOpen_table);
     file->addSeparator();
     file->addAction(actionExit);
     QMenu* settings = menus->addMenu(QStringLiteral("&Settings"));

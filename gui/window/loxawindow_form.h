@@ -9,6 +9,7 @@
 
 class QAction;
 class QButtonGroup;
+class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -17,6 +18,7 @@ class QMainWindow;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QSlider;
 class QStatusBar;
 class QTabWidget;
@@ -25,6 +27,8 @@ class QToolBar;
 class QWidget;
 
 namespace loxa::gui {
+
+class PlotWidget;
 
 /// One numeric row of the parameter form.
 struct ParameterRow {
@@ -90,8 +94,30 @@ struct LoxaWindowForm {
     QPlainTextEdit* splitOutputBrowser = nullptr;
     QLabel* label_loxaDatPath = nullptr;
 
+    // "Split spectra"
+    QGroupBox* groupBox_splitamount = nullptr;
+    QLabel* label_3 = nullptr;
+    QLineEdit* splitstoplotBox = nullptr;
+    QLabel* label_2 = nullptr;
+    QGroupBox* groupBox_splitquality = nullptr;
+    QRadioButton* binarynoisyRB = nullptr;
+    QRadioButton* totalsupportRB = nullptr;
+    QGroupBox* groupBox_compatibility = nullptr;
+    QCheckBox* compartibilityCB = nullptr;
+    QRadioButton* compBestSplitRB = nullptr;
+    QRadioButton* compTreeRB = nullptr;
+    QGroupBox* groupBox_scale = nullptr;
+    QLabel* scaleLabel = nullptr;
+    QLabel* scalevalueLabel = nullptr;
+    QSlider* scaleSlider = nullptr;
+    QPushButton* saveButton = nullptr;
+    QScrollArea* scrollArea_Plot = nullptr;
+    PlotWidget* plotWidget = nullptr;
+    QTextBrowser* groupBrowser = nullptr;
+
     // Menus and tool bar
     QAction* actionOpen_file = nullptr;
+    QAction* actionOpen_table = nullptr;
     QAction* actionExit = nullptr;
     QAction* actionSettingsDialog = nullptr;
     QAction* actionAboutLOXA = nullptr;
@@ -105,6 +131,7 @@ private:
     void setupParameters();
     void setupOutputTab();
     void setupSplitsTab();
+    void setupSpectraTab();
     void setupActions(QMainWindow* window);
 };
 

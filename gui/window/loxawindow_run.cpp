@@ -12,6 +12,7 @@
 #include <QTextBrowser>
 #include <QTextCursor>
 
+#include "gui/plot/plotwidget.h"
 #include "gui/window/loxawindow.h"
 
 namespace loxa::gui {
@@ -108,12 +109,7 @@ void LoxaWindow::updateExit(int, QProcess::ExitStatus exitStatus) {
 }
 
 void LoxaWindow::showResults() {
-    form.tabWidget->setTabEnabled(form.tabWidget->indexOf(form.tab2), true);
-    form.tabWidget->setTabEnabled(form.tabWidget->indexOf(form.tab3), true);
-    QFile table(datPath);
-    form.splitOutputBrowser->setPlainText(
-        table.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(table.readAll()) : QString());
-    form.label_loxaDatPath->setText(datPath);
+    showTable(datPath);
     form.tabWidget->setCurrentWidget(form.tab2);
     emit runEnded();
 }
@@ -125,6 +121,12 @@ void LoxaWindow::showNoNewTable(const QString& reason) {
                        "The messages of the run are on the tab \"Process output\".")
             .arg(reason));
     form.label_loxaDatPath->setText(datPath);
+    // The spectrum of an earlier run must not pass for this one's.
+    table = std::make_shared<SplitTable>();
+    compatibility.reset();
+    form.plotWidget->drawPlot(0, spectrumGeometry(0, 0, 0, 0), table, nullptr);
+    form.plotWidget->hide();
+    form.groupBrowser->setPlainText(QStringLiteral("This run wrote no split support table."));
     emit runEnded();
 }
 

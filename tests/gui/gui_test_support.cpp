@@ -59,6 +59,26 @@ QString writeShellScript(const QDir& dir, const QString& name, const QString& bo
     return path;
 }
 
+QString writeSplitTable(const QDir& dir, const QString& name, const QList<TableRow>& rows) {
+    QByteArray text = "*****\nTable of split support values:\n*****\n"
+                      "    N split  occurence \"total support\" \"ingroup support\"\n";
+    for (int i = 0; i < rows.size(); ++i) {
+        const TableRow& row = rows[i];
+        text += QByteArray::number(i + 1).rightJustified(5) + ' ' + row.pattern + "         o" +
+                QByteArray::number(row.in[0] + row.out[0]).rightJustified(10);
+        for (const auto* side : {&row.in, &row.out})
+            for (int count : *side) text += QByteArray::number(count).rightJustified(18);
+        text += '\n';
+    }
+    text += "\n*****\nList of splits numbered as in splits support table:\n*****\n";
+    for (int i = 0; i < rows.size(); ++i) text += QByteArray::number(i + 1) + " (a), (b)\n";
+    text += '\n';
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(text);
+    return path;
+}
+
 QString readText(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <array>
 #include <memory>
 
 #include "gui/install/install_layout.h"
@@ -57,6 +58,17 @@ QString copyExample(const QString& name, const QDir& dir);
 
 /// Writes an executable shell script @p name with @p body into @p dir; returns its path.
 QString writeShellScript(const QDir& dir, const QString& name, const QString& body);
+
+/// One row of a table written by writeSplitTable: its pattern and its counts (the side's
+/// total, binary, noisy outgroup, noisy in- and outgroup).
+struct TableRow {
+    QByteArray pattern;
+    std::array<int, 4> in{};
+    std::array<int, 4> out{};
+};
+
+/// Writes a split support table with @p rows numbered from 1, as the engine lays it out.
+QString writeSplitTable(const QDir& dir, const QString& name, const QList<TableRow>& rows);
 
 /// The whole contents of a text file; empty when it cannot be read.
 QString readText(const QString& path);

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "gui/plot/plotwidget.h"
 #include "gui/window/loxawindow.h"
 #include "gui_test_support.h"
 
@@ -83,6 +84,11 @@ private slots:
         QCOMPARE(splitsView(), test::readText(window->tablePath()));
         QVERIFY(splitsView().contains(QLatin1String("Table of split support values:")));
         QCOMPARE(child<QLabel>("label_loxaDatPath")->text(), window->tablePath());
+        QVERIFY(!window->findChild<PlotWidget*>()->isHidden());
+        QCOMPARE(window->findChild<PlotWidget*>()->getNumberofsplits(), 50);
+        QVERIFY(child<QTextBrowser>("groupBrowser")
+                    ->toPlainText()
+                    .contains(QLatin1String("(Callithrix_jacchus,Saimiri_sciureus)")));
     }
 
     void scriptErrorEndsTheEngineWithoutOldResults() {
@@ -101,6 +107,10 @@ private slots:
         QVERIFY(output().contains(QLatin1String("LOXA says goodbye")));
         QVERIFY2(splitsView().startsWith(QLatin1String("This run wrote no split support table")),
                  qPrintable(splitsView()));
+        QVERIFY(window->findChild<PlotWidget*>()->isHidden());
+        QVERIFY(child<QTextBrowser>("groupBrowser")
+                    ->toPlainText()
+                    .startsWith(QLatin1String("This run wrote no split support table")));
     }
 
     void killedRunShowsNoResults() {
