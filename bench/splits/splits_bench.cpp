@@ -28,14 +28,15 @@
 #include <vector>
 
 #include "bench/simulate/simulator.h"
-#include "engine/analysis/canalysis.h"
+#include "engine/core/canalysis.h"
+#include "engine/splits/csplits.h"
 
 namespace {
 
 using loxa::engine::CAnalysis;
 using loxa::engine::CSplits;
 using loxa::engine::DataTypesEnum;
-using loxa::engine::mybitset;
+using loxa::engine::TaxonSet;
 
 template <class T> T Number(const std::string& option, const char* text) {
     T value{};
@@ -122,7 +123,7 @@ int main(int argc, char** argv) {
             const auto sim = loxa::bench::SimulateAlignment(options);
             analysis = Recode(sim, logOpen, log);
         }
-        mybitset<256>::setsigbits(analysis->GetNumTaxa());
+        TaxonSet::setsigbits(analysis->GetNumTaxa());
 
         std::vector<double> seconds;
         std::size_t bytes = 0;

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "bench/simulate/simulator.h"
-#include "engine/analysis/canalysis.h"
+#include "engine/core/canalysis.h"
 
 namespace loxa::bench {
 

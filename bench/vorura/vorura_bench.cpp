@@ -31,8 +31,10 @@
 
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
-#include "engine/analysis/cvorura.h"
-#include "engine/analysis/support_reference.h"
+#include "engine/output/split_support_output.h"
+#include "engine/splits/analysis_splits.h"
+#include "engine/support/analysis_support.h"
+#include "engine/support/support_reference.h"
 #include "nexus/nxsstring.h"
 
 namespace {
@@ -84,7 +86,7 @@ double TimeAnalysis(CAnalysis& analysis, unsigned threads, unsigned runs) {
     for (unsigned r = 0; r < runs; ++r) {
         parameters_evolvesearch es;
         const Clock::time_point start = Clock::now();
-        analysis.GetVorura()->MultiSplits_DetSupPos(1, es);
+        GetVorura(analysis)->MultiSplits_DetSupPos(1, es);
         times.push_back(Seconds(start));
     }
     return Median(times);
@@ -141,7 +143,7 @@ int Run(const Options& o) {
     const loxa::bench::SimulatedAlignment sim = loxa::bench::SimulateAlignment(o.sim);
     loxa::bench::SimulatedAnalysis simulated(sim);
     CAnalysis& analysis = simulated.Analysis();
-    CVorura& vorura = *analysis.GetVorura();
+    CVorura& vorura = *GetVorura(analysis);
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const unsigned threads = o.threads ? o.threads : hardware;
@@ -151,7 +153,7 @@ int Run(const Options& o) {
 
     std::cout << std::fixed << std::setprecision(3) << "taxa " << o.sim.taxa << ", sites "
               << o.sim.sites << ", scale " << o.sim.scale << ", seed " << o.sim.seed
-              << ": splits map " << analysis.GetSplits()->getNumSplitsInSplitsMap() << " entries, "
+              << ": splits map " << GetSplits(analysis)->getNumSplitsInSplitsMap() << " entries, "
               << list.size() << " splits evaluated\n";
     std::cout << "occurring-split analysis, median of " << o.runs << ": " << tAll << " s on "
               << threads << " threads";
@@ -167,7 +169,7 @@ int Run(const Options& o) {
         const SupportParameters par{
             CVorura::parameters,
             CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
-        const loxa::engine::SupportData data{&analysis.GetSequences(), analysis.GetSplits(),
+        const loxa::engine::SupportData data{&analysis.GetSequences(), GetSplits(analysis),
                                              analysis.GetNumDistCharacters(),
                                              analysis.GetNumSymbols()};
         std::vector<SplitSupPosEnum> ig(analysis.GetNumPos()), og(analysis.GetNumPos());
@@ -176,7 +178,7 @@ int Run(const Options& o) {
         for (std::size_t k = 0; k < sample; ++k) {
             const splitSupportingPositionsRecord* fast = list[k * list.size() / sample];
             splitSupportingPositionsRecord ref(nullptr);
-            const loxa::engine::mybitset<256>& split = *fast->GetRefSplit();
+            const loxa::engine::TaxonSet& split = *fast->GetRefSplit();
             loxa::engine::ComputeSupportingPos_reference(data, par, split, ~split, &ref, ig.data(),
                                                          og.data());
             differ += Counts(ref) != Counts(*fast);
@@ -193,7 +195,7 @@ int Run(const Options& o) {
 
     const Clock::time_point start = Clock::now();
     std::ostringstream table;
-    analysis.OutputVorura_MultiSplitsSupPos(table, parameters_printMultiSplits{});
+    OutputVorura_MultiSplitsSupPos(table, analysis, parameters_printMultiSplits{});
     std::cout << std::setprecision(3) << "split support table to a string: " << Seconds(start)
               << " s, " << table.str().size() << " bytes\n";
     return 0;

@@ -1,6 +1,7 @@
 #include "engine/command/banner.h"
 
 #include "engine/command/constants.h"
+#include "engine/core/taxon_set.h"
 #include "engine/util/time_and_resource_usage.h"
 
 namespace loxa::engine {

@@ -1,6 +1,6 @@
 #include "engine/command/cspect.h"
 
-#include "engine/analysis/canalysis.h"
+#include "engine/core/canalysis.h"
 
 #include <iostream>
 #include <sstream>

@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/analysis/canalysis.h"
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
+#include "engine/core/canalysis.h"
+#include "engine/core/taxon_set.h"
 
 namespace loxa::engine {
 
@@ -99,7 +100,7 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
         }
         ++row;
     }
-    mybitset<256>::setsigbits(activeTaxa);
+    TaxonSet::setsigbits(activeTaxa);
     theAnalysis = built.release();
 }
 

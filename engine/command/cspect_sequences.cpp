@@ -6,10 +6,12 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/analysis/canalysis.h"
 #include "engine/command/chandle_out_file.h"
 #include "engine/command/cspect.h"
 #include "engine/command/options.h"
+#include "engine/core/canalysis.h"
+#include "engine/output/basefreq_table.h"
+#include "engine/output/sequence_output.h"
 
 namespace loxa::engine {
 
@@ -22,9 +24,9 @@ namespace {
 constexpr unsigned POSITIONS_PER_BLOCK = 50;
 
 /// A keyword value of an option and what it stands for.
-struct KeywordValue {
+template <class T> struct KeywordValue {
     const char* keyword;
-    unsigned value;
+    T value;
 };
 
 /**
@@ -34,18 +36,19 @@ struct KeywordValue {
  * @return the format given last, or @p defaultFormat. An unknown format word raises the
  * unknown-keyword error, any other option the unknown-option error of @p commandName.
  */
-unsigned readOutputOptions(NxsToken& token, CHandle_out_file& out, const char* commandName,
-                           const char* expecting, std::initializer_list<KeywordValue> formats,
-                           unsigned defaultFormat) {
-    unsigned format = defaultFormat;
+template <class T>
+T readOutputOptions(NxsToken& token, CHandle_out_file& out, const char* commandName,
+                    const char* expecting, std::initializer_list<KeywordValue<T>> formats,
+                    T defaultFormat) {
+    T format = defaultFormat;
     token.GetNextToken();
     while (NextOption(token)) {
         if (out.isOutFileToken(token)) continue;
         NxsString value;
         if (!IsOption_andIfTrue_GetNextToken(token, "FOrmat", value, expecting))
             ThrowOnUnknownOption(token, commandName);
-        const KeywordValue* chosen = nullptr;
-        for (const KeywordValue& f : formats) {
+        const KeywordValue<T>* chosen = nullptr;
+        for (const KeywordValue<T>& f : formats) {
             if (value.IsCapAbbreviation(f.keyword)) {
                 chosen = &f;
                 break;
@@ -156,47 +159,47 @@ void CSpect::HandleDetermineBasefrequencies(NxsToken& token) {
 
 void CSpect::HandleOutputBasefrequencies(NxsToken& token) {
     CHandle_out_file out(*this);
-    const unsigned flag = readOutputOptions(
+    const BasefreqTable table = readOutputOptions<BasefreqTable>(
         token, out, "PrBasefrequencies",
         "'absFrequencies', 'relFrequencies', 'relFrequenciesOnlyAT', or 'relFrequenciesOnlyCG'",
-        {{"AbsFrequencies", CAnalysis::basefreq_abs},
-         {"RelFrequencies", CAnalysis::basefreq_rel},
-         {"RELFREQUENCIESONLYCg", CAnalysis::basefreq_relCG},
-         {"RELFREQUENCIESONLYAt", CAnalysis::basefreq_relAT}},
-        CAnalysis::basefreq_rel);
+        {{"AbsFrequencies", BasefreqTable::absolute},
+         {"RelFrequencies", BasefreqTable::relative},
+         {"RELFREQUENCIESONLYCg", BasefreqTable::relativeCG},
+         {"RELFREQUENCIESONLYAt", BasefreqTable::relativeAT}},
+        BasefreqTable::relative);
     if (!RequestAnalysis(token)) return;
     if (!analysis->AreBasefreqAnalysed()) analysis->AnalyseBasefrequencies();
     // Refused before a file is opened, so that no empty file is reported as saved.
-    if (!analysis->CanOutputBasefrequencies(flag)) return;
+    if (!CanOutputBasefrequencies(*analysis, table)) return;
     WriteOutput(out, std::cout, "Basefrequencies", "(PrBasefrequencies)",
-                [&](std::ostream& os, bool) { analysis->OutputBasefrequencies(os, flag); });
+                [&](std::ostream& os, bool) { OutputBasefrequencies(os, *analysis, table); });
 }
 
 void CSpect::HandleOutputSequences(NxsToken& token) {
     CHandle_out_file out(*this);
-    const unsigned format =
-        readOutputOptions(token, out, "PrSequences", "'nexus', 'fasta', or 'phylip'",
-                          {{"Nexus", CAnalysis::format_nexus},
-                           {"Fasta", CAnalysis::format_fasta},
-                           {"Phylip", CAnalysis::format_phylip}},
-                          CAnalysis::format_nexus);
+    const SequenceFormat format = readOutputOptions<SequenceFormat>(
+        token, out, "PrSequences", "'nexus', 'fasta', or 'phylip'",
+        {{"Nexus", SequenceFormat::nexus},
+         {"Fasta", SequenceFormat::fasta},
+         {"Phylip", SequenceFormat::phylip}},
+        SequenceFormat::nexus);
     if (!RequestAnalysis(token) || !hasPositions(*analysis)) return;
     WriteOutput(out, std::cout, "Sequence information", "(PrSequences)",
                 [&](std::ostream& os, bool) {
-                    analysis->OutputAllSequences(os, format, POSITIONS_PER_BLOCK);
+                    OutputAllSequences(os, *analysis, format, POSITIONS_PER_BLOCK);
                 });
 }
 
 void CSpect::HandleOutputConsensusSequence(NxsToken& token) {
     CHandle_out_file out(*this);
-    const unsigned format =
-        readOutputOptions(token, out, "PrConsensusSequence", "'nexus' or 'fasta'",
-                          {{"Nexus", CAnalysis::format_nexus}, {"Fasta", CAnalysis::format_fasta}},
-                          CAnalysis::format_nexus);
+    const SequenceFormat format = readOutputOptions<SequenceFormat>(
+        token, out, "PrConsensusSequence", "'nexus' or 'fasta'",
+        {{"Nexus", SequenceFormat::nexus}, {"Fasta", SequenceFormat::fasta}},
+        SequenceFormat::nexus);
     if (!RequestAnalysis(token) || !hasPositions(*analysis)) return;
     WriteOutput(out, std::cout, "Consensus sequence", "(PrConsensusSequence)",
                 [&](std::ostream& os, bool) {
-                    analysis->OutputConsensusSequence(os, format, POSITIONS_PER_BLOCK);
+                    OutputConsensusSequence(os, *analysis, format, POSITIONS_PER_BLOCK);
                 });
 }
 

@@ -3,9 +3,10 @@
 
 #include <sstream>
 
-#include "engine/analysis/canalysis.h"
 #include "engine/command/cspect.h"
 #include "engine/command/options.h"
+#include "engine/core/canalysis.h"
+#include "engine/splits/analysis_splits.h"
 
 namespace loxa::engine {
 
@@ -15,20 +16,20 @@ using nexus::NxsToken;
 void CSpect::HandleComputeSplits(NxsToken& token) {
     DemandCommandEnd(token, "CompSplits");
     if (!RequestAnalysis(token)) return;
-    if (analysis->AreSplitsAnalysed()) {
+    if (AreSplitsAnalysed(*analysis)) {
         message = "Splits have already been computed for the current data.";
         PrintMessage(true);
         return;
     }
-    analysis->InitSplits();
-    analysis->ComputeSplits();
+    InitSplits(*analysis);
+    ComputeSplits(*analysis);
 }
 
 void CSpect::HandleShowSplits(NxsToken& token) {
     if (!analysis)
         ThrowError("Before showing splits, splits have to be analysised. Found: analysis == NULL",
                    token);
-    if (!analysis->AreSplitsAnalysed())
+    if (!AreSplitsAnalysed(*analysis))
         ThrowError("Before showing splits, splits have to be analysised.\n In the analysis "
                    "object, the splits have not yet been analysed.",
                    token);
@@ -36,7 +37,7 @@ void CSpect::HandleShowSplits(NxsToken& token) {
     token.GetNextToken();
     std::ostringstream out;
     if (!NextOption(token)) {
-        analysis->printSplitsMap_deb(out);
+        printSplitsMap_deb(out, *analysis);
     } else {
         const NxsString value = token.GetToken();
         unsigned pos = 0;
@@ -49,7 +50,7 @@ void CSpect::HandleShowSplits(NxsToken& token) {
                        token);
         }
         DemandCommandEnd(token, "ShowSplits");
-        analysis->printSplitsData_deb(out, pos);
+        printSplitsData_deb(out, *analysis, pos);
     }
     message = out.str();
     PrintMessage(false);

@@ -5,11 +5,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/analysis/canalysis.h"
-#include "engine/analysis/cvorura.h"
 #include "engine/command/chandle_out_file.h"
 #include "engine/command/cspect.h"
 #include "engine/command/options.h"
+#include "engine/core/canalysis.h"
+#include "engine/output/split_support_output.h"
+#include "engine/splits/analysis_splits.h"
+#include "engine/support/analysis_support.h"
 #include "nexus/nxssetreader.h"
 
 namespace loxa::engine {
@@ -44,19 +46,19 @@ void CSpect::PrintText(const std::string& text) {
 
 bool CSpect::PrepareVorura(const NxsToken& token) {
     if (!RequestAnalysis(token)) return false;
-    if (!analysis->AreSplitsAnalysed()) {
-        analysis->InitSplits();
-        analysis->ComputeSplits();
+    if (!AreSplitsAnalysed(*analysis)) {
+        InitSplits(*analysis);
+        ComputeSplits(*analysis);
     }
-    if (!analysis->IsVoruraInitialised()) analysis->InitVorura();
+    InitVorura(*analysis);
     return true;
 }
 
 void CSpect::HandleVoruraSetParameters(NxsToken& token) {
-    if (analysis && analysis->IsVoruraInitialised()) {
+    if (analysis && IsVoruraInitialised(*analysis)) {
         message = "Reseting vorura.";
         PrintMessage(true);
-        analysis->PurgeVorura();
+        PurgeVorura(*analysis);
     }
     for (;;) {
         token.GetNextToken();
@@ -145,7 +147,7 @@ void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
     std::vector<unsigned> analysisRow(block.GetNTax(), ~0u);
     for (unsigned row = 0, k = 0; row < block.GetNTax(); ++row)
         if (block.IsActiveTaxon(row)) analysisRow[row] = k++;
-    mybitset<256> ingroup;
+    TaxonSet ingroup;
     for (const unsigned i : taxa) {
         const unsigned row = block.GetTaxPos(i);
         const char* warning = nullptr;
@@ -163,7 +165,7 @@ void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
         }
         ingroup.set(analysisRow[row]);
     }
-    analysis->Vorura_SingleSplit_DetSupportingPos(ingroup, 0);
+    Vorura_SingleSplit_DetSupportingPos(*analysis, ingroup);
 }
 
 void CSpect::HandleVoruraMultiSplitsDetSupportingPos(NxsToken& token) {
@@ -200,7 +202,7 @@ void CSpect::HandleVoruraMultiSplitsDetSupportingPos(NxsToken& token) {
         }
     }
     if (!PrepareVorura(token)) return;
-    analysis->Vorura_MultiSplits_DetSupportingPos(flag, search);
+    Vorura_MultiSplits_DetSupportingPos(*analysis, flag, search);
 }
 
 void CSpect::HandleVoruraOutputSupportingPos(NxsToken& token) {
@@ -224,19 +226,19 @@ void CSpect::HandleVoruraOutputSupportingPos(NxsToken& token) {
         }
         ThrowOnUnknownOption(token, "PrVoruraSupPos");
     }
-    if (!analysis || !analysis->IsVoruraInitialised())
+    if (!analysis || !IsVoruraInitialised(*analysis))
         ThrowError(NxsString("Error while handling the \"PrVoruraSupPos\" ") +
                        kErrorSupPosNotDetermined + "VoruraDetSupPos\" command.",
                    token);
     // Without a result the analysis says so (once, also with a log open); no file is
     // written and nothing is reported as saved.
-    if (!analysis->GetVorura()->AreSupPosDetermined_SingleSplitAnalysis()) {
-        analysis->OutputVorura_SingleSplitSupPos(std::cout, flag);
+    if (!GetVorura(*analysis)->AreSupPosDetermined_SingleSplitAnalysis()) {
+        OutputVorura_SingleSplitSupPos(std::cout, *analysis, flag);
         return;
     }
     WriteOutput(out, std::cout, "Split support results of the last single split analysis",
                 "(PrVoruraSupPos)", [&](std::ostream& os, bool) {
-                    analysis->OutputVorura_SingleSplitSupPos(os, flag);
+                    OutputVorura_SingleSplitSupPos(os, *analysis, flag);
                 });
 }
 
@@ -274,29 +276,27 @@ void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
         }
         if (!matched) ThrowOnUnknownOption(token, "PrVoruraMultiSplitsSupPos");
     }
-    if (!analysis || !analysis->IsVoruraInitialised())
+    if (!analysis || !IsVoruraInitialised(*analysis))
         ThrowError(NxsString("Error while handling the \"PrVoruraMultiSplitsSupPos\" ") +
                        kErrorSupPosNotDetermined + "VoruraMultiSplitsDetSupPos\" command.",
                    token);
-    if (!analysis->GetVorura()->AreSupPosDetermined_MultiSplitsAnalysis()) {
-        analysis->OutputVorura_MultiSplitsSupPos(std::cout, print);
+    if (!GetVorura(*analysis)->AreSupPosDetermined_MultiSplitsAnalysis()) {
+        OutputVorura_MultiSplitsSupPos(std::cout, *analysis, print);
         return;
     }
     WriteOutput(out, std::cout, "Split support results of the last multi splits analysis",
                 "\"PrVoruraMultiSplitsSupPos\"", [&](std::ostream& os, bool) {
-                    analysis->OutputVorura_MultiSplitsSupPos(os, print);
+                    OutputVorura_MultiSplitsSupPos(os, *analysis, print);
                 });
 }
 
 void CSpect::HandleVoruraReport(NxsToken& token) {
     DemandCommandEnd(token, "VoruraReport");
-    if (!analysis || !analysis->IsVoruraInitialised()) {
+    if (!analysis || !IsVoruraInitialised(*analysis)) {
         message = "\nError: No vorura object exists. Command to report from this object will be "
                   "ignored.";
         PrintMessage(true);
-        return;
     }
-    analysis->VoruraReport();
 }
 
 } // namespace loxa::engine

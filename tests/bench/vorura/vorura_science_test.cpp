@@ -9,13 +9,13 @@
 #include "bench/simulate/newick_tree.h"
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
-#include "engine/analysis/cvorura.h"
+#include "engine/support/analysis_support.h"
 
 namespace loxa::bench {
 namespace {
 
-using engine::mybitset;
-using Set = mybitset<256>;
+using engine::TaxonSet;
+using Set = TaxonSet;
 
 /// The bipartitions with at least two taxa on each side that the branches of @p tree make,
 /// each as the side without the last leaf; leaves are numbered in text order.
@@ -88,7 +88,8 @@ TEST(SplitSupportScience, BestSupportedSplitsAreTheTreesSplits) {
         engine::CVorura::parameters.ingroup_split_noise = 0;
         engine::CVorura::parameters.outgroup_split_noise = 0;
         SimulatedAnalysis exact(sim);
-        const std::vector<std::string> strict = RankedSplits(*exact.Analysis().GetVorura(), 16);
+        const std::vector<std::string> strict =
+            RankedSplits(*engine::GetVorura(exact.Analysis()), 16);
         ASSERT_GE(strict.size(), 13u);
         EXPECT_EQ(std::set<std::string>(strict.begin(), strict.begin() + 13), expected)
             << "seed " << seed;
@@ -98,7 +99,8 @@ TEST(SplitSupportScience, BestSupportedSplitsAreTheTreesSplits) {
         // all of the tree's come early.
         engine::CVorura::parameters = saved;
         SimulatedAnalysis noisy(sim);
-        const std::vector<std::string> ranked = RankedSplits(*noisy.Analysis().GetVorura(), 16);
+        const std::vector<std::string> ranked =
+            RankedSplits(*engine::GetVorura(noisy.Analysis()), 16);
         ASSERT_GE(ranked.size(), 26u);
         for (unsigned i = 0; i < 6; ++i) EXPECT_TRUE(expected.count(ranked[i])) << ranked[i];
         const std::set<std::string> early(ranked.begin(), ranked.begin() + 26);

@@ -9,11 +9,11 @@
 #include <random>
 #include <sstream>
 
-#include "engine/analysis/canalysis.h"
-#include "engine/analysis/output_labels.h"
 #include "engine/command/cspect.h"
+#include "engine/core/canalysis.h"
+#include "engine/output/output_labels.h"
 #include "nexus/nxsexception.h"
-#include "tests/engine/analysis/analysis_builder.h"
+#include "tests/engine/core/analysis_builder.h"
 
 #ifndef LOXA_SOURCE_DIR
 #error "LOXA_SOURCE_DIR must name the source tree"

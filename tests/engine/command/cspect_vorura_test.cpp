@@ -9,8 +9,8 @@
 #include <random>
 #include <sstream>
 
-#include "engine/analysis/cvorura.h"
 #include "engine/command/cspect.h"
+#include "engine/support/cvorura.h"
 
 namespace loxa::engine {
 namespace {

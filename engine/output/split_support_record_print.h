@@ -1,0 +1,26 @@
+#ifndef LOXA_ENGINE_OUTPUT_SPLIT_SUPPORT_RECORD_PRINT_H
+#define LOXA_ENGINE_OUTPUT_SPLIT_SUPPORT_RECORD_PRINT_H
+
+/**
+ * @file
+ * @brief The support counts of one split as a row of the split support table or in long form.
+ */
+
+#include <ostream>
+
+#include "engine/support/split_supporting_positions_record.h"
+
+namespace loxa::engine {
+
+/**
+ * @brief Writes @p record as a table row or, with bit 1 of @p flag, in long form.
+ *
+ * Bits 2, 4 and 8 of @p flag: the split, the name (@p splits_name; dropped when null) and
+ * the origin. With @p reverseIgOg the groups are shown exchanged.
+ */
+void PrintSplitSupportRecord(std::ostream& os, const splitSupportingPositionsRecord& record,
+                             unsigned flag, bool reverseIgOg, const char* splits_name);
+
+} // namespace loxa::engine
+
+#endif
