@@ -36,7 +36,6 @@ namespace {
 using loxa::engine::CAnalysis;
 using loxa::engine::CSplits;
 using loxa::engine::DataTypesEnum;
-using loxa::engine::TaxonSet;
 
 template <class T> T Number(const std::string& option, const char* text) {
     T value{};
@@ -123,7 +122,6 @@ int main(int argc, char** argv) {
             const auto sim = loxa::bench::SimulateAlignment(options);
             analysis = Recode(sim, logOpen, log);
         }
-        TaxonSet::setsigbits(analysis->GetNumTaxa());
 
         std::vector<double> seconds;
         std::size_t bytes = 0;

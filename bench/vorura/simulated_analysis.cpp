@@ -9,12 +9,11 @@
 namespace loxa::bench {
 
 using engine::CAnalysis;
-using engine::TaxonSet;
 
 SimulatedAnalysis::SimulatedAnalysis(const SimulatedAlignment& sim) {
     const unsigned taxa = static_cast<unsigned>(sim.rows.size());
     const unsigned sites = taxa ? static_cast<unsigned>(sim.rows[0].size()) : 0;
-    if (!TaxonSet::setsigbits(taxa)) throw std::runtime_error("an analysis holds at most 256 taxa");
+    if (taxa > engine::MAX_TAXA) throw std::runtime_error("an analysis holds at most 256 taxa");
     analysis = std::make_unique<CAnalysis>(taxa, sites, engine::DataTypesEnum::dna, "ACGT", '-',
                                            '?', logOpen, log);
     // The codes of the characters block: the symbol's index, -3 for a gap, -2 for missing.

@@ -19,8 +19,7 @@ namespace loxa::bench {
  * support made, recoded as the engine recodes a DNA characters block (symbols ACGT, gap '-',
  * missing '?') under the current gap mode.
  *
- * Sets the program-wide number of significant taxon bits to the number of taxa, as building
- * an analysis does. Messages of the analysis go to standard error only.
+ * Messages of the analysis go to standard error only.
  */
 class SimulatedAnalysis {
 public:

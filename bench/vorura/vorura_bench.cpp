@@ -171,7 +171,7 @@ int Run(const Options& o) {
             CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
         const loxa::engine::SupportData data{&analysis.GetSequences(), GetSplits(analysis),
                                              analysis.GetNumDistCharacters(),
-                                             analysis.GetNumSymbols()};
+                                             analysis.GetNumSymbols(), analysis.GetTaxonMask()};
         std::vector<SplitSupPosEnum> ig(analysis.GetNumPos()), og(analysis.GetNumPos());
         std::size_t differ = 0;
         const Clock::time_point start = Clock::now();
@@ -179,8 +179,9 @@ int Run(const Options& o) {
             const splitSupportingPositionsRecord* fast = list[k * list.size() / sample];
             splitSupportingPositionsRecord ref(nullptr);
             const loxa::engine::TaxonSet& split = *fast->GetRefSplit();
-            loxa::engine::ComputeSupportingPos_reference(data, par, split, ~split, &ref, ig.data(),
-                                                         og.data());
+            loxa::engine::ComputeSupportingPos_reference(data, par, split,
+                                                         split.Complement(analysis.GetTaxonMask()),
+                                                         &ref, ig.data(), og.data());
             differ += Counts(ref) != Counts(*fast);
         }
         const double tRef = Seconds(start) * list.size() / sample;

@@ -100,7 +100,6 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
         }
         ++row;
     }
-    TaxonSet::setsigbits(activeTaxa);
     theAnalysis = built.release();
 }
 

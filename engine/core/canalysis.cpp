@@ -34,8 +34,9 @@ std::string CAnalysis::CheckSymbolList(std::size_t numBlockSymbols, char GapSym,
 
 CAnalysis::CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const char* char_list,
                      char GapSym, char MisSym, bool& param_logf_open, std::ofstream& param_logf)
-    : taxaNum(NTaxa), posNum(NPos), seq(NTaxa, NPos, DType), tax(NTaxa), dataType(DType),
-      allSymbols(char_list), logf_open(param_logf_open), logf(param_logf) {
+    : taxaNum(NTaxa), posNum(NPos), taxonMask(TaxonSet::LowBits(NTaxa)), seq(NTaxa, NPos, DType),
+      tax(NTaxa), dataType(DType), allSymbols(char_list), logf_open(param_logf_open),
+      logf(param_logf) {
     if (!CheckSymbolList(allSymbols.size(), GapSym, MisSym).empty())
         throw "Internal error. Invalid symbol list.";
     numRealCharacters = numDistCharacters = numSymbols = static_cast<chartype>(allSymbols.size());

@@ -19,6 +19,7 @@
 #include "engine/core/cbasefreq.h"
 #include "engine/core/csequences.h"
 #include "engine/core/ctaxa.h"
+#include "engine/core/taxon_set.h"
 #include "engine/util/time_and_resource_usage.h"
 
 namespace loxa::engine {
@@ -91,6 +92,9 @@ public:
     unsigned GetOriginalPosNumber(unsigned pos) const { return seq.GetOriginalPosNumber(pos); }
 
     unsigned GetNumTaxa() const { return taxaNum; }
+    /// The taxa of the analysis, bits 0 .. GetNumTaxa()-1: the universe of every taxon set of
+    /// the analysis. Every set the analysis and its results keep has no bit outside it.
+    const TaxonSet& GetTaxonMask() const { return taxonMask; }
     unsigned GetNumPos() const { return posNum; }
     DataTypesEnum GetDataType() const { return dataType; }
     unsigned GetNumSymbols() const { return numSymbols; }
@@ -161,6 +165,7 @@ private:
 
     unsigned taxaNum;
     unsigned posNum;
+    TaxonSet taxonMask;
     CSequences seq;
     CTaxa tax;
     DataTypesEnum dataType;

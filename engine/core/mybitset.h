@@ -3,29 +3,26 @@
 
 /**
  * @file
- * @brief The fixed-width taxon set with a program-wide number of significant bits.
+ * @brief The fixed-width bit set that taxon sets are made of.
  */
 
 #include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 
 namespace loxa::engine {
 
 /**
- * @brief A set of N bits (N a multiple of 64); bit i is the taxon in row i of the analysis.
+ * @brief A set of N bits (N a multiple of 64), kept in N/64 words, bit 0 being the least
+ * significant bit of word 0; every operation works word-wise.
  *
- * Splits, ingroups, outgroups and the taxa sharing a symbol are all sets of this type. One
- * number of significant bits, common to every set of the same width, is the number of taxa
- * of the current analysis: comparisons, counts and prints look at bits 0 .. n-1 only, so the
- * bits above may hold anything (a flipped set has them all set) without changing a result.
- *
- * The bits are kept in N/64 words, bit 0 being the least significant bit of word 0. Every
- * operation works word-wise; the significant-bit mask is applied once per word.
+ * The set knows nothing of a universe: counts, comparisons and the order look at all N
+ * bits. A user whose sets live in a smaller universe (the taxa of an analysis, bits 0 .. n-1)
+ * keeps every bit above it clear, and passes the universe where an operation needs it: the
+ * complement takes the universe as a set (LowBits(n)), the text form takes n.
  */
 template <std::size_t N> class mybitset {
     static_assert(N > 0 && N % 64 == 0, "mybitset holds whole 64-bit words");
@@ -41,26 +38,25 @@ public:
     /// The set whose word i holds bits 64i .. 64i+63, for kernels that build sets word-wise.
     constexpr explicit mybitset(const std::array<word_type, WORDS>& words) : w(words) {}
 
-    /// The words of the set, as stored (the bits above the significant ones included).
+    /// The words of the set.
     constexpr const std::array<word_type, WORDS>& words() const { return w; }
 
     /// The width N.
     static constexpr std::size_t size() { return N; }
 
-    /**
-     * @brief Sets the program-wide number of significant bits and recomputes the mask.
-     * @return false, changing nothing, when @p n exceeds N.
-     */
-    static bool setsigbits(unsigned n) {
-        if (n > N) return false;
-        __MYBITSET_SIGNIFICANT_DIGITS__ = n;
-        __MYBITSET_SIGBITS_MASK__ = lowBits(n);
-        return true;
+    /// The set of bits 0 .. @p n-1; throws std::out_of_range when @p n exceeds N.
+    static constexpr mybitset LowBits(unsigned n) {
+        if (n > N) outOfRange();
+        mybitset m;
+        for (std::size_t i = 0; i < WORDS; ++i) {
+            const std::size_t first = i * 64;
+            if (n >= first + 64)
+                m.w[i] = ~word_type{0};
+            else if (n > first)
+                m.w[i] = (word_type{1} << (n - first)) - 1;
+        }
+        return m;
     }
-    /// The number of significant bits (initially N).
-    static unsigned getsigbits() { return __MYBITSET_SIGNIFICANT_DIGITS__; }
-    /// The set of bits 0 .. getsigbits()-1.
-    static const mybitset& getsigbitsmask() { return __MYBITSET_SIGBITS_MASK__; }
 
     /// Sets bit @p pos to @p value; throws std::out_of_range when @p pos >= N.
     mybitset& set(std::size_t pos, bool value = true) {
@@ -70,11 +66,6 @@ public:
             w[pos / 64] |= bit;
         else
             w[pos / 64] &= ~bit;
-        return *this;
-    }
-    /// Sets all N bits.
-    mybitset& set() {
-        w.fill(~word_type{0});
         return *this;
     }
     /// Clears bit @p pos; throws std::out_of_range when @p pos >= N.
@@ -90,42 +81,54 @@ public:
         w[pos / 64] ^= word_type{1} << (pos % 64);
         return *this;
     }
-    /// Flips all N bits, the insignificant ones included.
-    mybitset& flip() {
-        for (word_type& x : w) x = ~x;
-        return *this;
-    }
     /// Whether bit @p pos is set; throws std::out_of_range when @p pos >= N.
     bool test(std::size_t pos) const {
         check(pos);
         return (w[pos / 64] >> (pos % 64)) & 1u;
     }
 
-    /// The number of set bits among the significant bits.
+    /// The number of set bits.
     unsigned count() const {
         unsigned n = 0;
-        for (std::size_t i = 0; i < WORDS; ++i) n += std::popcount(w[i] & mask().w[i]);
+        for (const word_type x : w) n += std::popcount(x);
         return n;
     }
-    /// Whether some significant bit is set.
+    /// Whether some bit is set.
     bool any() const {
         word_type x = 0;
-        for (std::size_t i = 0; i < WORDS; ++i) x |= w[i] & mask().w[i];
+        for (const word_type y : w) x |= y;
         return x != 0;
     }
-    /// Whether no significant bit is set.
+    /// Whether no bit is set.
     bool none() const { return !any(); }
 
     /**
-     * @brief Calls @p f(i) for every set significant bit i, in increasing order.
+     * @brief Calls @p f(i) for every set bit i, in increasing order.
      *
      * Walks the set words with a count-trailing-zeros step, not bit by bit.
      */
     template <class F> void for_each_set_bit(F&& f) const {
         for (std::size_t i = 0; i < WORDS; ++i) {
-            for (word_type x = w[i] & mask().w[i]; x != 0; x &= x - 1)
+            for (word_type x = w[i]; x != 0; x &= x - 1)
                 f(static_cast<unsigned>(i * 64 + std::countr_zero(x)));
         }
+    }
+
+    /// The bits of @p universe that are not in this set.
+    mybitset Complement(const mybitset& universe) const {
+        mybitset c;
+        for (std::size_t i = 0; i < WORDS; ++i) c.w[i] = universe.w[i] & ~w[i];
+        return c;
+    }
+
+    /// One character per bit 0 .. @p numBits-1 (at most N), bit 0 first: '1' for a set bit,
+    /// '0' for a clear one.
+    std::string ToString(unsigned numBits) const {
+        std::string text(numBits, '0');
+        for_each_set_bit([&text](unsigned i) {
+            if (i < text.size()) text[i] = '1';
+        });
+        return text;
     }
 
     /**
@@ -153,63 +156,30 @@ public:
         for (std::size_t i = 0; i < WORDS; ++i) w[i] ^= o.w[i];
         return *this;
     }
-    /// The set with all N bits flipped.
-    mybitset operator~() const { return mybitset(*this).flip(); }
     friend mybitset operator&(mybitset a, const mybitset& b) { return a &= b; }
     friend mybitset operator|(mybitset a, const mybitset& b) { return a |= b; }
     friend mybitset operator^(mybitset a, const mybitset& b) { return a ^= b; }
 
-    /// Equal on the significant bits.
-    friend bool operator==(const mybitset& a, const mybitset& b) {
-        word_type diff = 0;
-        for (std::size_t i = 0; i < WORDS; ++i) diff |= (a.w[i] ^ b.w[i]) & mask().w[i];
-        return diff == 0;
-    }
-    friend bool operator!=(const mybitset& a, const mybitset& b) { return !(a == b); }
+    friend bool operator==(const mybitset& a, const mybitset& b) = default;
     /**
-     * @brief Numeric order of the significant bits, bit n-1 the most significant.
-     *
-     * The highest significant bit in which the sets differ decides; the set with 0 there is
-     * the smaller. Every ordered container of taxon sets relies on this order.
+     * @brief Numeric order, bit N-1 the most significant: the highest bit in which the sets
+     * differ decides, and the set with 0 there is the smaller. Every ordered container of
+     * taxon sets relies on this order.
      */
     friend bool operator<(const mybitset& a, const mybitset& b) {
-        for (std::size_t i = WORDS; i-- > 0;) {
-            const word_type x = a.w[i] & mask().w[i];
-            const word_type y = b.w[i] & mask().w[i];
-            if (x != y) return x < y;
-        }
+        for (std::size_t i = WORDS; i-- > 0;)
+            if (a.w[i] != b.w[i]) return a.w[i] < b.w[i];
         return false;
     }
 
-    /// One character per significant bit, bit 0 first: '1' for a set bit, '0' for a clear one.
-    friend std::ostream& operator<<(std::ostream& os, const mybitset& s) {
-        std::string text(getsigbits(), '0');
-        s.for_each_set_bit([&text](unsigned i) { text[i] = '1'; });
-        return os << text;
-    }
-
-    /// The number of significant bits set in both @p a and @p b.
+    /// The number of bits set in both @p a and @p b.
     friend unsigned splitsAndCount(const mybitset& a, const mybitset& b) {
         unsigned n = 0;
-        for (std::size_t i = 0; i < WORDS; ++i) n += std::popcount(a.w[i] & b.w[i] & mask().w[i]);
+        for (std::size_t i = 0; i < WORDS; ++i) n += std::popcount(a.w[i] & b.w[i]);
         return n;
     }
 
 private:
-    static const mybitset& mask() { return __MYBITSET_SIGBITS_MASK__; }
-
-    static constexpr mybitset lowBits(unsigned n) {
-        mybitset m;
-        for (std::size_t i = 0; i < WORDS; ++i) {
-            const std::size_t first = i * 64;
-            if (n >= first + 64)
-                m.w[i] = ~word_type{0};
-            else if (n > first)
-                m.w[i] = (word_type{1} << (n - first)) - 1;
-        }
-        return m;
-    }
-
     static void check(std::size_t pos) {
         if (pos >= N) outOfRange();
     }
@@ -218,16 +188,7 @@ private:
     }
 
     std::array<word_type, WORDS> w{};
-
-    /// The program-wide number of significant bits.
-    static unsigned __MYBITSET_SIGNIFICANT_DIGITS__;
-    /// Bits 0 .. __MYBITSET_SIGNIFICANT_DIGITS__-1.
-    static mybitset __MYBITSET_SIGBITS_MASK__;
 };
-
-template <std::size_t N> unsigned mybitset<N>::__MYBITSET_SIGNIFICANT_DIGITS__ = N;
-template <std::size_t N>
-mybitset<N> mybitset<N>::__MYBITSET_SIGBITS_MASK__ = mybitset<N>::lowBits(N);
 
 } // namespace loxa::engine
 

@@ -5,6 +5,7 @@
 #include "engine/output/split_support_record_print.h"
 
 #include <iomanip>
+#include <string>
 
 namespace loxa::engine {
 
@@ -32,13 +33,16 @@ constexpr const char* OUTGROUP_LABELS[4] = {
 } // namespace
 
 void PrintSplitSupportRecord(std::ostream& os, const splitSupportingPositionsRecord& record,
-                             unsigned flag, bool reverseIgOg, const char* splits_name) {
+                             unsigned numTaxa, unsigned flag, bool reverseIgOg,
+                             const char* splits_name) {
     const TaxonSet* refSplit = record.GetRefSplit();
     const unsigned SupPosTotal = record.SupPosTotal;
     const unsigned* Ig_SupNumbers = record.Ig_SupNumbers;
     const unsigned* Og_SupNumbers = record.Og_SupNumbers;
     if (!splits_name) flag &= ~4u;
-    const TaxonSet shown = reverseIgOg ? ~*refSplit : *refSplit;
+    const std::string shown =
+        (reverseIgOg ? refSplit->Complement(TaxonSet::LowBits(numTaxa)) : *refSplit)
+            .ToString(numTaxa);
     const unsigned* first = reverseIgOg ? Og_SupNumbers : Ig_SupNumbers;
     const unsigned* second = reverseIgOg ? Ig_SupNumbers : Og_SupNumbers;
 

@@ -13,13 +13,15 @@
 namespace loxa::engine {
 
 /**
- * @brief Writes @p record as a table row or, with bit 1 of @p flag, in long form.
+ * @brief Writes @p record, a split of @p numTaxa taxa, as a table row or, with bit 1 of
+ * @p flag, in long form.
  *
- * Bits 2, 4 and 8 of @p flag: the split, the name (@p splits_name; dropped when null) and
- * the origin. With @p reverseIgOg the groups are shown exchanged.
+ * Bits 2, 4 and 8 of @p flag: the split (one character per taxon), the name (@p splits_name;
+ * dropped when null) and the origin. With @p reverseIgOg the groups are shown exchanged.
  */
 void PrintSplitSupportRecord(std::ostream& os, const splitSupportingPositionsRecord& record,
-                             unsigned flag, bool reverseIgOg, const char* splits_name);
+                             unsigned numTaxa, unsigned flag, bool reverseIgOg,
+                             const char* splits_name);
 
 } // namespace loxa::engine
 

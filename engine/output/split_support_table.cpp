@@ -81,7 +81,7 @@ void printSummary(std::ostream& os, const splitSupportingPositionsRecord& record
     os << "  Taxa in outgroup:\n";
     for (unsigned t = 0; t < taxa.GetTaxaNum(); ++t)
         if (!split.test(t)) os << "    " << taxa.GetTaxonLabel(t) << '\n';
-    PrintSplitSupportRecord(os, record, 1, false, nullptr);
+    PrintSplitSupportRecord(os, record, taxa.GetTaxaNum(), 1, false, nullptr);
     os << "Supporting positions for ingroup: \n";
     printSupportingPositions(os, status_Ig, seq);
     os << "Supporting positions for outgroup: \n";
@@ -150,7 +150,7 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 const std::string name = std::to_string(number);
-                PrintSplitSupportRecord(os, rec, flags & ROW_FLAGS, reversed,
+                PrintSplitSupportRecord(os, rec, numTaxa, flags & ROW_FLAGS, reversed,
                                         numbered ? name.c_str() : nullptr);
                 os << '\n';
             });

@@ -71,7 +71,7 @@ CSplits::CSplits(unsigned param_taxaNum, unsigned param_posNum, unsigned param_n
     if (taxaNum > Set::size() || numSymbols > 255 || numDistCharacters > numSymbols ||
         gapSymbol_storageIndex > numSymbols || missingSymbol_storageIndex > numSymbols)
         throw "Internal error. Too many taxa or symbols for the split data.";
-    FullSplit.set();
+    FullSplit = Set::LowBits(taxaNum);
     missingSets.Intern(FullSplit);
     missingCounts.push_back(0);
     if (IsMissingIndexed()) missingSetOfPos.assign(posNum, 0);
@@ -133,8 +133,8 @@ unsigned CSplits::AddColumn(unsigned pos, const std::uint64_t* sets,
         numMissing = count[missingSymbol_storageIndex];
         missingSetOfPos[pos] = 0;
         if (numMissing != 0) {
-            const auto id =
-                missingSets.Intern(~setOfWords(sets + missingSymbol_storageIndex * WORDS));
+            const auto id = missingSets.Intern(
+                setOfWords(sets + missingSymbol_storageIndex * WORDS).Complement(FullSplit));
             if (id == missingCounts.size())
                 missingCounts.push_back(static_cast<std::uint16_t>(numMissing));
             missingSetOfPos[pos] = id;
@@ -155,10 +155,9 @@ unsigned CSplits::AddColumn(unsigned pos, const std::uint64_t* sets,
         return 0;
     }
     ++positionStatistics_ul[d];
-    const Set& mask = Set::getsigbitsmask();
     for (unsigned c = 0; c < numDistCharacters; ++c) {
         if (count[c] == 0) continue;
-        const Set set = setOfWords(sets + c * WORDS) & mask;
+        const Set set = setOfWords(sets + c * WORDS);
         letters.push_back({set, CTaxonSetTable::Hash(set), static_cast<chartype>(c)});
     }
     return d;
@@ -193,7 +192,7 @@ void CSplits::printSplitsMap_deb(std::ostream& os, const char* allSymbols) const
     os << '\n';
     if (splitsMap.empty()) os << "No splits are stored in the splits map." << '\n';
     splitsMap.ForEachInMapOrder([&](CSplitsMap::index_type e) {
-        os << "Split: " << splitsMap.GetSplit(e) << '\n' << "Pos:   ";
+        os << "Split: " << splitsMap.GetSplit(e).ToString(taxaNum) << '\n' << "Pos:   ";
         const auto positions = splitsMap.GetPositions(e);
         const auto symbols = splitsMap.GetSymbols(e);
         for (std::size_t k = 0; k < positions.size(); ++k)
@@ -234,7 +233,8 @@ void CSplits::printSplitsData_deb(std::ostream& os, unsigned charpos,
     }
 
     for (unsigned i = 0; i < numSymbols; ++i) {
-        os << allSymbols[i] << " " << *letterSet[i] << "  total: " << letterCount[i];
+        os << allSymbols[i] << " " << letterSet[i]->ToString(taxaNum)
+           << "  total: " << letterCount[i];
         if (i == missingSymbol_storageIndex) os << " Bit complement!";
         os << '\n';
     }

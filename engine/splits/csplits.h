@@ -64,9 +64,8 @@ public:
      * @brief Builds the splits map, the letter counts and the position statistics from
      * @p seq, replacing any earlier result.
      *
-     * Sets are merged on the significant bits of mybitset (the analysis sets them to the
-     * number of taxa). @p seq must have the dimensions given at construction and every cell
-     * below numSymbols; otherwise the text "Internal error. ..." is thrown.
+     * @p seq must have the dimensions given at construction and every cell below
+     * numSymbols; otherwise the text "Internal error. ..." is thrown.
      */
     void assembleSplitsMap_doStats(const CSequences& seq);
 
@@ -79,7 +78,7 @@ public:
 
     /**
      * @brief The taxa that do not have missing data at @p pos (@p pos below the number of
-     * positions); all 256 bits set when no taxon has. Null when no missing symbol is defined.
+     * positions); every taxon when no taxon has. Null when no missing symbol is defined.
      */
     const TaxonSet* GetMissingSplit(unsigned pos) const {
         return IsMissingIndexed() ? &missingSets[missingSetOfPos[pos]] : nullptr;
@@ -141,14 +140,14 @@ private:
     std::vector<std::uint8_t> diffLetters;
     /// Per position, the number of its set in missingSets (when a missing symbol is defined).
     std::vector<std::uint32_t> missingSetOfPos;
-    /// Distinct sets of taxa without missing data, kept inverted; number 0 is FullSplit.
+    /// Distinct sets of taxa without missing data; number 0 is FullSplit.
     CTaxonSetTable missingSets;
     /// The number of taxa with missing data of each set of missingSets.
     std::vector<std::uint16_t> missingCounts;
 
     /// The set of every letter that does not occur at a position.
     TaxonSet ZeroSplit;
-    /// All 256 bits: the missing set of a position without missing data.
+    /// Every taxon: the missing set of a position without missing data.
     TaxonSet FullSplit;
     std::vector<unsigned> positionStatistics_ul;
     CSplitsMap splitsMap;

@@ -111,8 +111,7 @@ private:
 
     void InsertionSort(std::size_t lo, std::size_t hi) {
         for (std::size_t i = lo + 1; i < hi; ++i)
-            for (std::size_t j = i; j > lo && CSplitsMap::NumericLess(keys[j], keys[j - 1]); --j)
-                Swap(j, j - 1);
+            for (std::size_t j = i; j > lo && keys[j] < keys[j - 1]; --j) Swap(j, j - 1);
     }
 
     std::vector<Set>& keys;

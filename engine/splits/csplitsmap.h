@@ -54,7 +54,7 @@ public:
      * taking over (and freeing) the inputs as it goes.
      *
      * @param sets the distinct sets, as the computation numbered them; no two of them may be
-     * equal on the significant bits, and bits beyond the significant ones must be clear.
+     * equal, and bits beyond the taxa must be clear.
      * @param pairSet, pairSym one entry per pair, ordered by position and, within a position,
      * by symbol: the number of the pair's set in @p sets and its symbol index.
      * @param pairsAtPos the number of pairs of each position, so that the first
@@ -89,7 +89,7 @@ public:
      */
     std::pair<index_type, index_type> GetEntriesWithSizeIn(unsigned lo, unsigned hi) const;
 
-    /// The entry whose set equals @p s on the significant bits, or npos.
+    /// The entry whose set equals @p s, or npos.
     index_type Find(const TaxonSet& s) const;
 
     /**
@@ -110,9 +110,7 @@ public:
             index_type e;
             index_type end;
         };
-        const auto later = [this](const Head& a, const Head& b) {
-            return NumericLess(keys[b.e], keys[a.e]);
-        };
+        const auto later = [this](const Head& a, const Head& b) { return keys[b.e] < keys[a.e]; };
         std::vector<Head> heads;
         for (unsigned k = 0; k <= MAX_SIZE; ++k)
             if (sizeStart[k] < sizeStart[k + 1]) heads.push_back({sizeStart[k], sizeStart[k + 1]});
@@ -130,13 +128,6 @@ public:
 
     /// Bytes held by the map.
     std::size_t MemoryUsage() const;
-
-    /// Numeric order of sets whose bits beyond the significant ones are clear, as the keys.
-    static bool NumericLess(const TaxonSet& a, const TaxonSet& b) {
-        for (std::size_t w = TaxonSet::WORDS; w-- > 0;)
-            if (a.words()[w] != b.words()[w]) return a.words()[w] < b.words()[w];
-        return false;
-    }
 
 private:
     static constexpr unsigned MAX_SIZE = MAX_TAXA;

@@ -20,8 +20,7 @@ namespace loxa::engine {
  *
  * The split computation meets a few sets per alignment column and millions of columns; this
  * table merges them into one entry per distinct set while the columns stream by. Sets are
- * compared word by word as stored, so callers that want sets equal on the significant bits
- * to merge apply the significant-bit mask first.
+ * compared word by word, all bits of them.
  *
  * The sets are kept in chunks (CChunkedVector), so growing never copies them. The index is
  * open addressing with linear probing; each slot holds a set's number and 32 bits of its

@@ -57,6 +57,7 @@ CVorura::CVorura(CAnalysis* param_pana, CSequences* param_pseq, CSplits* param_p
       numDistCharacters(param_numDistCharacters),
       singleSplitAnalysis_PosSupSplitData(&singleSplitAnalysis_bitset) {
     if (!pseq || !pspl) throw "Error: Sequence or Split not.";
+    taxonMask = Set::LowBits(pseq->GetTaxaNum());
     singleSplitAnalysis_DoesPosSupSplit_Ig.assign(pseq->GetPosNum(), NotSupPosForSplit);
     singleSplitAnalysis_DoesPosSupSplit_Og.assign(pseq->GetPosNum(), NotSupPosForSplit);
 }
@@ -76,7 +77,7 @@ void CVorura::Message(const std::string& text) const {
 
 SupportData CVorura::Data() const {
     // Without an analysis object every index of a cell is possible.
-    return {pseq, pspl, numDistCharacters, pana ? pana->GetNumSymbols() : 256u};
+    return {pseq, pspl, numDistCharacters, pana ? pana->GetNumSymbols() : 256u, taxonMask};
 }
 
 SupportParameters CVorura::CurrentParameters() {
@@ -111,7 +112,7 @@ void CVorura::SingleSplit_DetSupPos(const Set& new_refSplit, unsigned) {
     singleSplitAnalysis_supPosDetermined = true;
     singleSplitAnalysis_bitset = new_refSplit;
     singleSplitAnalysis_PosSupSplitData.init(&singleSplitAnalysis_bitset);
-    const Set refSplit_inv = ~singleSplitAnalysis_bitset;
+    const Set refSplit_inv = singleSplitAnalysis_bitset.Complement(taxonMask);
     const bool occurs = pspl->getSplitsMap().Find(singleSplitAnalysis_bitset) != CSplitsMap::npos;
     singleSplitAnalysis_PosSupSplitData.setAncestralSplit(occurs ? &singleSplitAnalysis_bitset
                                                                  : nullptr);
@@ -211,7 +212,7 @@ void CVorura::AnalyseOccurringSplits() {
     std::vector<EvaluationTask> tasks;
     for (const CSplitsMap::index_type e : order) {
         const Set& S = map.GetSplit(e);
-        const Set S_inv = ~S;
+        const Set S_inv = S.Complement(taxonMask);
         // Of two complementary occurring splits only the smaller is analysed.
         if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) continue;
         Record* rec = NewRecord(&S, &S);
@@ -228,7 +229,7 @@ void CVorura::AnalyseAllSplits() {
     std::vector<EvaluationTask> tasks;
     // Every bipartition once: the last taxon is always outside E.
     for (Set E(1); !E.test(numTaxa - 1); ++E) {
-        const Set E_inv = ~E;
+        const Set E_inv = E.Complement(taxonMask);
         CSplitsMap::index_type e = map.Find(E);
         if (e != CSplitsMap::npos) {
             const Set* ref = &map.GetSplit(e);
@@ -355,7 +356,7 @@ Record* CVorura::FindOccurring(const Set& r, const Set& r_inv) const {
 }
 
 Set CVorura::Normalised(const Set& r, const Set& r_inv) const {
-    return (r.test(GetNumTaxa() - 1) ? r_inv : r) & Set::getsigbitsmask();
+    return r.test(GetNumTaxa() - 1) ? r_inv : r;
 }
 
 void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
@@ -370,8 +371,8 @@ void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
     // Each frame stands for one level of the depth-first walk; a child frame works on its own
     // copy of the split, so a move is undone in the parent as soon as it has been looked at.
     const auto push = [this](const Record* from, unsigned depth, unsigned dist, unsigned start) {
-        const Set r = *from->GetRefSplit() & Set::getsigbitsmask();
-        search_stack.push_back({r, ~r, depth, dist, start, false});
+        const Set& r = *from->GetRefSplit();
+        search_stack.push_back({r, r.Complement(taxonMask), depth, dist, start, false});
     };
     search_stack.clear();
     push(prev_SupPosRec, current_SearchDepth, current_DepthSinceLastStartingPoint,
@@ -456,7 +457,7 @@ void CVorura::Speculate(const SearchFrame& frame) {
     std::vector<EvaluationTask> tasks;
     tasks.reserve(batch.size());
     for (std::size_t j = 0; j < batch.size(); ++j)
-        tasks.push_back({&batch[j], ~batch[j], &counts[j]});
+        tasks.push_back({&batch[j], batch[j].Complement(taxonMask), &counts[j]});
     EvaluateAll(tasks);
     for (std::size_t j = 0; j < batch.size(); ++j) {
         const auto it = search_ahead.emplace(batch[j], counts[j]).first;
@@ -471,7 +472,8 @@ void CVorura::EvaluateSearchedSplit(Record* rec) {
         search_ahead.erase(it);
         return;
     }
-    Kernel(0).Evaluate(CurrentParameters(), *rec->GetRefSplit(), ~*rec->GetRefSplit(), rec);
+    Kernel(0).Evaluate(CurrentParameters(), *rec->GetRefSplit(),
+                       rec->GetRefSplit()->Complement(taxonMask), rec);
 }
 
 std::size_t CVorura::SplitHash::operator()(const Set& s) const {

@@ -51,7 +51,7 @@ public:
     /**
      * @brief Evaluates one split: the status of every position for both sides goes to the
      * two arrays, the counts are added to @p psupPosRec (zeroed by the caller).
-     * @p refSplit_inv must be the complement of @p refSplit on the significant bits.
+     * @p refSplit_inv must be the complement of @p refSplit within the taxon mask.
      */
     void ComputeSupportingPosForRefSplit(const TaxonSet& refSplit, const TaxonSet& refSplit_inv,
                                          splitSupportingPositionsRecord* psupPosRec,
@@ -97,7 +97,7 @@ private:
         TaxonSet refSplit_inv;
         splitSupportingPositionsRecord* record;
     };
-    /// Hashes taxon sets whose bits above the significant ones are clear.
+    /// Hashes taxon sets.
     struct SplitHash {
         std::size_t operator()(const TaxonSet& s) const;
     };
@@ -140,7 +140,7 @@ private:
                                  unsigned current_startNextSearchAtCharPos);
     /// The record of the list whose split is @p r or @p r_inv, or null.
     splitSupportingPositionsRecord* FindOccurring(const TaxonSet& r, const TaxonSet& r_inv) const;
-    /// The normalised split of the pair: the side without the last taxon, on the significant bits.
+    /// The normalised split of the pair: the side without the last taxon.
     TaxonSet Normalised(const TaxonSet& r, const TaxonSet& r_inv) const;
     /**
      * @brief Evaluates ahead, on the workers, the splits that the frame will meet as new, so
@@ -154,6 +154,8 @@ private:
     CSequences* pseq;
     CSplits* pspl;
     unsigned numDistCharacters;
+    /// The taxa of the alignment, the universe of every split.
+    TaxonSet taxonMask;
 
     bool multiSplitAnalysis_supPosDetermined = false;
     /// The result list; its records are owned by multiSplitsAnalysis_records.
@@ -163,7 +165,7 @@ private:
     /// During a search: the split of every record of the list to its record.
     std::map<const TaxonSet*, splitSupportingPositionsRecord*, lessThan_pBitset>
         multiSplitsAnalysis_pOccuringSplitsMap;
-    /// Every analysed split that does not occur in the data, on the significant bits.
+    /// Every analysed split that does not occur in the data.
     std::map<TaxonSet, splitSupportingPositionsRecord*> multiSplitsAnalysis_extraSplitsMap;
     /// The search options of the last search, with the defaults filled in.
     parameters_evolvesearch multiSplitsAnalysis_evolvesearchParameters;

@@ -261,8 +261,8 @@ void CSupportKernel::ApplyEntry(std::uint32_t e, unsigned sideSim, unsigned othe
 void CSupportKernel::Filter(const SupportParameters& par, const Set& refSplit) {
     const double simIgToOg = par.vorura.max_sim_ing_to_outg;
     const double simOgToIg = par.vorura.max_sim_outg_to_ing;
-    const Set inIg = refSplit & Set::getsigbitsmask();
-    const Set inOg = ~refSplit & Set::getsigbitsmask();
+    const Set inIg = refSplit & data.taxonMask;
+    const Set inOg = refSplit.Complement(data.taxonMask);
     std::copy_n(inIg.words().begin(), Set::WORDS, ingroup);
     std::copy_n(inOg.words().begin(), Set::WORDS, outgroup);
     numTaxaInIg = inIg.count();

@@ -27,6 +27,8 @@ struct SupportData {
     unsigned numDistCharacters;
     /// Every cell of the alignment is below it.
     unsigned numSymbols;
+    /// The taxa of the alignment: every split and complement evaluated lies within it.
+    TaxonSet taxonMask;
 };
 
 /**
@@ -141,8 +143,8 @@ public:
     CSupportKernel(const SupportData& data, const SupportTables& tables);
 
     /**
-     * @brief Evaluates the split @p refSplit with the complement @p refSplit_inv (on the
-     * significant bits) and adds its counts to @p psupPosRec.
+     * @brief Evaluates the split @p refSplit with the complement @p refSplit_inv (within the
+     * taxon mask) and adds its counts to @p psupPosRec.
      */
     void Evaluate(const SupportParameters& par, const TaxonSet& refSplit,
                   const TaxonSet& refSplit_inv, splitSupportingPositionsRecord* psupPosRec);

@@ -10,9 +10,10 @@ namespace {
 using Set = TaxonSet;
 
 /// The number of taxa of @p side with missing data at @p pos.
-unsigned MissingOnSide(const CSplits& splits, unsigned pos, const Set& side) {
+unsigned MissingOnSide(const SupportData& data, unsigned pos, const Set& side) {
+    const CSplits& splits = *data.splits;
     if (splits.GetNumMissingAtPos(pos) == 0) return 0;
-    return (side & ~*splits.GetMissingSplit(pos)).count();
+    return (side & splits.GetMissingSplit(pos)->Complement(data.taxonMask)).count();
 }
 
 /// Whether @p pos has exactly two letters and no missing data.
@@ -45,14 +46,14 @@ void ComputeSupportingPos_reference(const SupportData& data, const SupportParame
         const unsigned og_similarity = splitsAndCount(S, refSplit_inv);
         if (ig_similarity >= th.Ig_minSimiInIg && og_similarity <= th.Ig_maxSimiInOg) {
             for (const unsigned p : map.GetPositions(e)) {
-                if (MissingOnSide(splits, p, refSplit_inv) > th.Ig_maxSimiInOg) continue;
+                if (MissingOnSide(data, p, refSplit_inv) > th.Ig_maxSimiInOg) continue;
                 ApplyQualifyingLetter(DoesPosSupSplit_Ig[p], ig_similarity == NumTaxaInIg,
                                       og_similarity == 0 && IsBinaryPosition(splits, p));
             }
         }
         if (og_similarity >= th.Og_minSimiInIg && ig_similarity <= th.Og_maxSimiInOg) {
             for (const unsigned p : map.GetPositions(e)) {
-                if (MissingOnSide(splits, p, refSplit) > th.Og_maxSimiInOg) continue;
+                if (MissingOnSide(data, p, refSplit) > th.Og_maxSimiInOg) continue;
                 ApplyQualifyingLetter(DoesPosSupSplit_Og[p], og_similarity == NumTaxaInOg,
                                       ig_similarity == 0 && IsBinaryPosition(splits, p));
             }

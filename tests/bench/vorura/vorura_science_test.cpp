@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,12 +29,8 @@ std::set<std::string> TreeSplits(const NewickTree& tree) {
     for (const int node : order) {
         for (const int child : tree.Nodes()[node].children) below[node] |= below[child];
         Set side = below[node];
-        if (side.test(n - 1)) side = ~side & Set::getsigbitsmask();
-        if (side.count() >= 2 && side.count() <= n - 2) {
-            std::ostringstream text;
-            text << side;
-            splits.insert(text.str());
-        }
+        if (side.test(n - 1)) side = side.Complement(Set::LowBits(n));
+        if (side.count() >= 2 && side.count() <= n - 2) splits.insert(side.ToString(n));
     }
     return splits;
 }
@@ -52,10 +47,8 @@ std::vector<std::string> RankedSplits(engine::CVorura& vorura, unsigned numTaxa)
     for (const engine::splitSupportingPositionsRecord* r : vorura.GetMultiSplitsRecords()) {
         Set side = *r->GetRefSplit();
         if (side.count() < 2 || side.count() > numTaxa - 2) continue;
-        if (side.test(numTaxa - 1)) side = ~side & Set::getsigbitsmask();
-        std::ostringstream text;
-        text << side;
-        ranked.push_back(text.str());
+        if (side.test(numTaxa - 1)) side = side.Complement(Set::LowBits(numTaxa));
+        ranked.push_back(side.ToString(numTaxa));
     }
     return ranked;
 }
@@ -69,8 +62,6 @@ TEST(SplitSupportScience, BestSupportedSplitsAreTheTreesSplits) {
         "((((t1:0.05,t2:0.05):0.1,(t3:0.05,t4:0.05):0.1):0.1,((t5:0.05,(t6:0.05,t7:0.05):0.1):0.1"
         ",t8:0.05):0.1):0.1,(((t9:0.05,t10:0.05):0.1,t11:0.05):0.1,((t12:0.05,t13:0.05):0.1,(t14:0."
         "05,(t15:0.05,t16:0.05):0.1):0.1):0.1):0.1);";
-    // Taxon sets compare and print on the 16 taxa, as in the analyses below.
-    ASSERT_TRUE(Set::setsigbits(16));
     const std::set<std::string> expected = TreeSplits(NewickTree::Parse(newick));
     ASSERT_EQ(expected.size(), 13u);
     for (const std::uint64_t seed : {1u, 2u, 3u}) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
@@ -101,7 +101,6 @@ TEST(CSequences, PairwiseMatchesCountOnlyLettersInTheMask) {
 }
 
 TEST(CSequences, ConsensusMajorityTiesAndThreshold) {
-    SigBits guard(4);
     // Columns: A2 G2 (tie) | A3 G1 | A2 G1 ?1 | G3 A1 | A2 C1 G1 | C2 A1 T1 | -3 A1 | ????
     const CSequences seq =
         Alignment({"AAAGACA?", "AAAGAC-?", "GAGGCA-?", "GG?AGT-?"}, NEWSTATE_SYMBOLS);
@@ -119,7 +118,6 @@ TEST(CSequences, ConsensusMajorityTiesAndThreshold) {
 }
 
 TEST(CSequences, ConsensusWithGapsAsMissingAndOneLetter) {
-    SigBits guard(4);
     const CSequences seq = Alignment({"A??", "A?A", "?AA", "??A"}, MISSING_SYMBOLS);
     const Set all = Bits({0, 1, 2, 3});
     EXPECT_EQ(Consensus(seq, all, MISSING_SYMBOLS, MISSING_DIST, 0.5), "A*A");
@@ -133,10 +131,9 @@ TEST(CSequences, ConsensusWithGapsAsMissingAndOneLetter) {
 }
 
 TEST(CSequences, ConsensusIgnoresSetBitsBeyondTheRows) {
-    // Before an analysis sets the significant bits, a flipped set has bits for rows that do
-    // not exist.
+    // A set of all 256 bits names rows that do not exist.
     const CSequences seq = Alignment({"AC", "AG", "TG"}, NEWSTATE_SYMBOLS);
-    EXPECT_EQ(Consensus(seq, Set().flip(), NEWSTATE_SYMBOLS, NEWSTATE_DIST, 0.5), "AG");
+    EXPECT_EQ(Consensus(seq, Set::LowBits(256), NEWSTATE_SYMBOLS, NEWSTATE_DIST, 0.5), "AG");
 }
 
 TEST(CSequences, ConsensusMinimumIsNotRaisedByRounding) {
@@ -144,14 +141,12 @@ TEST(CSequences, ConsensusMinimumIsNotRaisedByRounding) {
     std::vector<std::string> rows(25, "?");
     for (unsigned t = 0; t < 7; ++t) rows[t] = "C";
     const CSequences seq = Alignment(rows, NEWSTATE_SYMBOLS);
-    SigBits guard(25);
-    const Set all = Set().flip();
+    const Set all = Set::LowBits(25);
     EXPECT_EQ(Consensus(seq, all, NEWSTATE_SYMBOLS, NEWSTATE_DIST, 0.28), "C");
     EXPECT_EQ(Consensus(seq, all, NEWSTATE_SYMBOLS, NEWSTATE_DIST, 0.29), "*");
 }
 
 TEST(CSequences, SymbolFrequenciesAtPosition) {
-    SigBits guard(5);
     const CSequences seq = Alignment({"A-", "A?", "G-", "??", "AT"}, NEWSTATE_SYMBOLS);
     std::vector<unsigned> freq(8, 42);
     seq.GetSymbolFrequenciesAtPosition(0, Bits({0, 1, 2, 3, 4}), 6, freq);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
@@ -23,7 +23,6 @@ TEST(CTaxa, LabelsAndLongestLabel) {
 }
 
 TEST(CTaxa, NamesOfTaxaInSplit) {
-    SigBits guard(3);
     CTaxa taxa(3);
     taxa.SetTaxonLabel(0, "a");
     taxa.SetTaxonLabel(1, "b");
@@ -36,13 +35,13 @@ TEST(CTaxa, NamesOfTaxaInSplit) {
     } cases[] = {
         {Bits({0, 2}), ",", "a,c", "b"}, {Bits({1}), ", ", "b", "a, c"},
         {Set(), ",", "", "a,b,c"},       {Bits({0, 1, 2}), ",", "a,b,c", ""},
-        {Bits({0, 2}), "", "ac", "b"},   {Set().flip(), " | ", "a | b | c", ""},
+        {Bits({0, 2}), "", "ac", "b"},   {Set::LowBits(3), " | ", "a | b | c", ""},
     };
     for (const auto& c : cases) {
         std::string ig = "old", og = "old";
         taxa.GetNamesOfTaxaInSplit(c.split, c.delim, ig, og);
-        EXPECT_EQ(ig, c.ig) << c.split << " '" << c.delim << "'";
-        EXPECT_EQ(og, c.og) << c.split << " '" << c.delim << "'";
+        EXPECT_EQ(ig, c.ig) << c.split.ToString(3) << " '" << c.delim << "'";
+        EXPECT_EQ(og, c.og) << c.split.ToString(3) << " '" << c.delim << "'";
     }
 }
 

@@ -5,61 +5,41 @@
 #include <map>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
 
-std::string Print(const Set& s) {
-    std::ostringstream out;
-    out << s;
-    return out.str();
-}
-
-/// A random set with every bit, significant or not, set with probability 1/2.
-Set RandomSet(std::mt19937_64& rng) {
+/// A random set of bits 0 .. n-1, each set with probability 1/2.
+Set RandomSet(std::mt19937_64& rng, unsigned n) {
     Set s;
-    for (unsigned i = 0; i < 256; ++i)
+    for (unsigned i = 0; i < n; ++i)
         if (rng() & 1) s.set(i);
     return s;
 }
 
-TEST(Mybitset, SignificantBitsAndMask) {
-    EXPECT_EQ(Set::getsigbits(), 256u);
+TEST(Mybitset, LowBits) {
     for (unsigned n : {0u, 1u, 5u, 63u, 64u, 65u, 128u, 200u, 255u, 256u}) {
-        SigBits guard(n);
-        EXPECT_EQ(Set::getsigbits(), n);
-        const Set& mask = Set::getsigbitsmask();
+        const Set mask = Set::LowBits(n);
         EXPECT_EQ(mask.count(), n);
         for (unsigned i = 0; i < 256; ++i) EXPECT_EQ(mask.test(i), i < n) << n << " " << i;
     }
-    SigBits guard(17);
-    EXPECT_FALSE(Set::setsigbits(257));
-    EXPECT_EQ(Set::getsigbits(), 17u);
-    EXPECT_EQ(Set::getsigbitsmask().count(), 17u);
+    EXPECT_THROW(Set::LowBits(257), std::out_of_range);
 }
 
-TEST(Mybitset, InsignificantBitsAreIgnored) {
-    SigBits guard(5);
-    const Set a = Bits({0, 1, 3});
-    const Set b = Bits({0, 1, 3, 200});
-    EXPECT_EQ(a, b);
-    EXPECT_FALSE(a != b);
-    EXPECT_FALSE(a < b);
-    EXPECT_FALSE(b < a);
-    EXPECT_EQ(b.count(), 3u);
-    EXPECT_EQ(Print(a), "11010");
-    EXPECT_EQ(Print(b), "11010");
-    EXPECT_TRUE(Bits({5, 64, 255}).none());
-    EXPECT_TRUE(Bits({4, 64}).any());
+TEST(Mybitset, TextShowsTheFirstBits) {
+    EXPECT_EQ(Bits({0, 1, 3}).ToString(5), "11010");
+    EXPECT_EQ(Set().ToString(3), "000");
+    EXPECT_EQ(Bits({0}).ToString(0), "");
+    // Bits beyond the length given are not shown.
+    EXPECT_EQ(Bits({1, 200}).ToString(4), "0100");
+    EXPECT_EQ(Bits({255}).ToString(256), std::string(255, '0') + "1");
 }
 
-TEST(Mybitset, OrderIsNumericOnSignificantBits) {
-    SigBits guard(4);
+TEST(Mybitset, OrderIsNumeric) {
     const std::vector<Set> increasing = {Set(),        Bits({0}),    Bits({1}),
                                          Bits({0, 1}), Bits({2}),    Bits({0, 1, 2}),
                                          Bits({3}),    Bits({0, 3}), Bits({0, 1, 2, 3})};
@@ -69,9 +49,6 @@ TEST(Mybitset, OrderIsNumericOnSignificantBits) {
             EXPECT_EQ(increasing[i] == increasing[j], i == j) << i << " " << j;
         }
     }
-    // Bit 4 and above do not count: {0, 4} is {0}.
-    EXPECT_FALSE(Bits({0, 4}) < Bits({0}));
-    EXPECT_TRUE(Bits({0, 100}) < Bits({1}));
 }
 
 TEST(Mybitset, OrderAcrossWords) {
@@ -79,20 +56,16 @@ TEST(Mybitset, OrderAcrossWords) {
     EXPECT_TRUE(Bits({0, 1, 2, 63, 127, 191}) < Bits({192}));
     EXPECT_TRUE(Bits({128}) < Bits({0, 128}));
     EXPECT_FALSE(Bits({255}) < Bits({254, 253, 0}));
-    SigBits guard(130);
-    // Bit 200 lies outside: the sets are equal, and bit 129 decides the next pair.
-    EXPECT_FALSE(Bits({200}) < Set());
-    EXPECT_TRUE(Bits({0, 64, 128, 200}) < Bits({129}));
+    EXPECT_TRUE(Bits({0, 64, 128}) < Bits({129}));
 }
 
 TEST(Mybitset, MatchesBitwiseReferenceOnRandomSets) {
     std::mt19937_64 rng(42);
     for (unsigned n : {1u, 7u, 64u, 100u, 191u, 256u}) {
-        SigBits guard(n);
         for (int k = 0; k < 200; ++k) {
-            Set a = RandomSet(rng);
-            Set b = RandomSet(rng);
-            if (k % 4 == 0) b = a ^ Bits({static_cast<unsigned>(rng() % 256)});
+            Set a = RandomSet(rng, n);
+            Set b = RandomSet(rng, n);
+            if (k % 4 == 0) b = a ^ Bits({static_cast<unsigned>(rng() % n)});
             unsigned countA = 0, both = 0;
             int decidingBit = -1;
             std::string text;
@@ -106,7 +79,8 @@ TEST(Mybitset, MatchesBitwiseReferenceOnRandomSets) {
             EXPECT_EQ(splitsAndCount(a, b), both);
             EXPECT_EQ(a == b, decidingBit < 0);
             EXPECT_EQ(a < b, decidingBit >= 0 && b.test(static_cast<unsigned>(decidingBit)));
-            EXPECT_EQ(Print(a), text);
+            EXPECT_EQ(a.ToString(n), text);
+            EXPECT_EQ(a.any(), countA > 0);
             std::vector<unsigned> visited, expected;
             a.for_each_set_bit([&](unsigned i) { visited.push_back(i); });
             for (unsigned i = 0; i < n; ++i)
@@ -129,47 +103,39 @@ TEST(Mybitset, Increment) {
     };
     for (const auto& c : cases) {
         Set s = c.before;
-        EXPECT_EQ(++s, c.after) << c.before;
+        EXPECT_EQ(++s, c.after);
     }
     Set lower128;
     for (unsigned i = 0; i < 128; ++i) lower128.set(i);
     EXPECT_EQ(++lower128, Bits({128}));
-    Set all = Set().flip();
+    Set all = Set::LowBits(256);
     EXPECT_TRUE((++all).none());
-    // The carry runs through the insignificant bits too.
-    SigBits guard(3);
-    Set s = Bits({0, 1, 2});
-    ++s;
-    EXPECT_TRUE(s.none());
-    EXPECT_TRUE(s.test(3));
 }
 
 TEST(Mybitset, IncrementEnumeratesSetsInOrder) {
-    SigBits guard(5);
     Set s;
     for (unsigned k = 0; k < 31; ++k) {
         Set next = s;
         ++next;
-        EXPECT_TRUE(s < next) << s << " " << next;
+        EXPECT_TRUE(s < next) << k;
         EXPECT_EQ(next.count(), static_cast<unsigned>(std::popcount(k + 1)));
         s = next;
     }
-    EXPECT_EQ(Print(s), "11111");
+    EXPECT_EQ(s, Set::LowBits(5));
 }
 
-TEST(Mybitset, ComplementWithinSignificantBits) {
-    SigBits guard(5);
+TEST(Mybitset, ComplementWithinAUniverse) {
+    const Set universe = Set::LowBits(5);
     const Set a = Bits({0, 2});
-    const Set inv = ~a;
-    EXPECT_EQ(Print(inv), "01011");
-    EXPECT_EQ(inv.count(), 3u);
-    EXPECT_TRUE(inv.test(255));
+    const Set inv = a.Complement(universe);
+    EXPECT_EQ(inv, Bits({1, 3, 4}));
     EXPECT_EQ(splitsAndCount(a, inv), 0u);
-    EXPECT_EQ(a | inv, Set().flip());
-    EXPECT_EQ(Bits({1, 3, 4}), inv);
-    Set b = a;
-    EXPECT_EQ(b.flip(), inv);
-    EXPECT_EQ(b.flip(), a);
+    EXPECT_EQ(a | inv, universe);
+    EXPECT_EQ(inv.Complement(universe), a);
+    EXPECT_TRUE(universe.Complement(universe).none());
+    EXPECT_EQ(Set().Complement(Set::LowBits(256)).count(), 256u);
+    // Bits of the set outside the universe do not come back.
+    EXPECT_EQ(Bits({0, 7}).Complement(universe), Bits({1, 2, 3, 4}));
 }
 
 TEST(Mybitset, SingleBitOperations) {
@@ -182,7 +148,6 @@ TEST(Mybitset, SingleBitOperations) {
     EXPECT_EQ((s | Bits({9})), Bits({4, 9, 71, 255}));
     EXPECT_EQ((s ^ Bits({4, 9})), Bits({9, 71, 255}));
     EXPECT_TRUE(s.reset().none());
-    EXPECT_EQ(Set().set().count(), 256u);
     EXPECT_THROW(s.set(256), std::out_of_range);
     EXPECT_THROW(s.reset(300), std::out_of_range);
     EXPECT_THROW(s.flip(256), std::out_of_range);
@@ -190,8 +155,7 @@ TEST(Mybitset, SingleBitOperations) {
 }
 
 TEST(Mybitset, OrderedContainers) {
-    SigBits guard(4);
-    const Set a = Bits({2}), b = Bits({0, 1}), c = Bits({1, 3}), a2 = Bits({2, 8});
+    const Set a = Bits({2}), b = Bits({0, 1}), c = Bits({1, 3}), a2 = Bits({2});
     std::map<Set, int> byValue{{a, 1}, {b, 2}, {c, 3}};
     byValue[a2] = 4;
     ASSERT_EQ(byValue.size(), 3u);

@@ -6,14 +6,14 @@
 #include <sstream>
 #include <string>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
 
 /// Ingroup {0, 1} of five taxa with ingroup counts 5, 2, 3, 0 and outgroup counts 4, 2, 1, 1.
 struct Record {
-    Record() : sig(5), split(Bits({0, 1})), other(Bits({0})), rec(&split) {
+    Record() : split(Bits({0, 1})), other(Bits({0})), rec(&split) {
         rec.SupPosTotal = 7;
         const unsigned ig[] = {5, 2, 3, 0};
         const unsigned og[] = {4, 2, 1, 1};
@@ -24,11 +24,10 @@ struct Record {
     }
     std::string Print(unsigned flag, bool reversed, const char* name) const {
         std::ostringstream out;
-        PrintSplitSupportRecord(out, rec, flag, reversed, name);
+        PrintSplitSupportRecord(out, rec, 5, flag, reversed, name);
         return out.str();
     }
 
-    SigBits sig;
     Set split;
     Set other;
     splitSupportingPositionsRecord rec;
@@ -101,10 +100,10 @@ TEST(SplitRecordPrint, TableRow) {
     std::ostringstream out;
     out << std::left;
     r.rec.setAncestralSplit(&r.other);
-    PrintSplitSupportRecord(out, r.rec, 8, false, nullptr);
+    PrintSplitSupportRecord(out, r.rec, 5, 8, false, nullptr);
     out << '|';
     r.rec.setAncestralSplit(nullptr);
-    PrintSplitSupportRecord(out, r.rec, 8, false, nullptr);
+    PrintSplitSupportRecord(out, r.rec, 5, 8, false, nullptr);
     out << std::setw(3) << 1;
     EXPECT_EQ(out.str(), "         s" + counts + "|         a" + counts + "1  ");
 }

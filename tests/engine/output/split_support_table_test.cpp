@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
@@ -41,7 +41,7 @@ std::string Row(unsigned n, const std::string& bits, char origin, unsigned total
 
 /// Hand-made records over labelled taxa; the records point into the owned splits.
 struct Fixture {
-    explicit Fixture(unsigned numTaxa) : sig(numTaxa), taxa(numTaxa) {
+    explicit Fixture(unsigned numTaxa) : taxa(numTaxa) {
         for (unsigned t = 0; t < numTaxa; ++t)
             taxa.SetTaxonLabel(t, std::string(1, static_cast<char>('a' + t)));
     }
@@ -67,7 +67,6 @@ struct Fixture {
         return out.str();
     }
 
-    SigBits sig;
     CTaxa taxa;
     Set other = Bits({0});
     std::deque<Set> splits;
@@ -249,7 +248,7 @@ TEST(SplitSupportTable, OptionsThatSwitchPartsOff) {
 /// statuses are set by the tests.
 struct SingleSplit {
     explicit SingleSplit(unsigned numPos)
-        : sig(4), taxa(4), seq(4, numPos, DataTypesEnum::dna), ig(numPos, NotSupPosForSplit),
+        : taxa(4), seq(4, numPos, DataTypesEnum::dna), ig(numPos, NotSupPosForSplit),
           og(numPos, NotSupPosForSplit), split(Bits({0, 1})), record(&split) {
         const char* labels[] = {"alpha", "b", "a_label_longer_than_twenty_five", "d"};
         for (unsigned t = 0; t < 4; ++t) taxa.SetTaxonLabel(t, labels[t]);
@@ -265,7 +264,6 @@ struct SingleSplit {
         return out.str();
     }
 
-    SigBits sig;
     CTaxa taxa;
     CSequences seq;
     std::vector<SplitSupPosEnum> ig;

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
@@ -33,7 +33,6 @@ private:
 };
 
 TEST(AnalysisSplits, SplitsAndTheirMessagesReachTheLog) {
-    SigBits guard(3);
     LogFile log;
     CAnalysis a(3, 3, DataTypesEnum::dna, "ACGT", '-', '?', log.open, log.stream);
     a.SetTaxonLabel(1, "b");

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 #include "tests/engine/written.h"
 
 namespace loxa::engine {
@@ -66,7 +66,6 @@ const std::vector<std::string> MIXED = {
 };
 
 TEST(CSplits, MapOrderPairsAndStatisticsInBothGapModes) {
-    SigBits guard(4);
     struct Case {
         const Coding& coding;
         std::string map;
@@ -115,7 +114,6 @@ TEST(CSplits, MapOrderPairsAndStatisticsInBothGapModes) {
 }
 
 TEST(CSplits, WarningsForPositionsWithoutLetters) {
-    SigBits guard(3);
     struct Case {
         const Coding& coding;
         std::vector<std::string> rows;
@@ -151,7 +149,6 @@ TEST(CSplits, WarningsForPositionsWithoutLetters) {
 }
 
 TEST(CSplits, SplitsDataOfOnePosition) {
-    SigBits guard(4);
     const auto splits = Compute(Alignment(MIXED, NEWSTATE), NEWSTATE);
     struct Case {
         unsigned pos;
@@ -187,14 +184,12 @@ TEST(CSplits, SplitsDataOfOnePosition) {
 }
 
 TEST(CSplits, MissingSetsAndRangeChecks) {
-    SigBits guard(4);
     const auto splits = Compute(Alignment({"AA", "AC", "?G", "AT"}, NEWSTATE), NEWSTATE);
-    // The missing set holds the taxa without missing data; bits beyond the taxa stay set.
-    EXPECT_EQ(Written([&](std::ostream& os) { os << *splits->GetMissingSplit(0); }), "1101");
-    EXPECT_TRUE(splits->GetMissingSplit(0)->test(255));
+    // The missing set holds the taxa without missing data, and no bit beyond the taxa.
+    EXPECT_EQ(*splits->GetMissingSplit(0), Bits({0, 1, 3}));
     EXPECT_EQ(splits->GetNumMissingAtPos(0), 1u);
     EXPECT_EQ(splits->GetNumMissingAtPos(1), 0u);
-    EXPECT_EQ(splits->GetMissingSplit(1)->words(), (~Set()).words());
+    EXPECT_EQ(*splits->GetMissingSplit(1), Set::LowBits(4));
     // A constant column with one '?' gives the set of the other three taxa.
     EXPECT_NE(splits->getSplitsMap().Find(Bits({0, 1, 3})), CSplitsMap::npos);
     EXPECT_THROW(splits->GetNumMissingAtPos(2), const char*);
@@ -206,7 +201,6 @@ TEST(CSplits, MissingSetsAndRangeChecks) {
 }
 
 TEST(CSplits, EmptyAlignmentAndBadInput) {
-    SigBits guard(3);
     CSequences none(3, 0, DataTypesEnum::dna);
     const auto splits = Compute(none, NEWSTATE);
     EXPECT_EQ(Written([&](std::ostream& os) { splits->printSplitsMap_deb(os, "ACGT-?"); }),
@@ -249,7 +243,7 @@ Reference ComputeReference(const CSequences& seq, const Coding& coding) {
         unsigned d = 0;
         for (unsigned c = 0; c < coding.numDist; ++c) d += count[c] != 0;
         r.diffLetters.push_back(d);
-        r.missingSets.push_back(~sets[coding.missing]);
+        r.missingSets.push_back(sets[coding.missing].Complement(Set::LowBits(seq.GetTaxaNum())));
         r.numMissing.push_back(count[coding.missing]);
         const unsigned n = seq.GetTaxaNum();
         if (gap && count[coding.gap] == n)
@@ -292,7 +286,6 @@ TEST(CSplits, AgreesWithCellByCellComputation) {
     for (unsigned taxa : {2u, 5u, 63u, 64u, 65u, 130u, 256u}) {
         for (const Coding* coding : {&NEWSTATE, &GAPMISSING}) {
             SCOPED_TRACE(std::to_string(taxa) + " taxa, gap mode " + coding->name);
-            SigBits guard(taxa);
             const CSequences seq = RandomAlignment(taxa, 700, *coding, rng);
             const auto splits = Compute(seq, *coding);
             const Reference ref = ComputeReference(seq, *coding);

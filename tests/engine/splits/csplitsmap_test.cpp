@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
@@ -25,7 +25,6 @@ TEST(CSplitsMap, EmptyMap) {
 }
 
 TEST(CSplitsMap, GroupsBySizeAndKeepsMapOrderAndPairOrder) {
-    SigBits guard(4);
     CTaxonSetTable sets;
     // Numbered in order of appearance: {2,3}, {0}, {0,1}, {2}, {0,1,2,3}.
     for (const Set& s : {Bits({2, 3}), Bits({0}), Bits({0, 1}), Bits({2}), Bits({0, 1, 2, 3})})
@@ -71,15 +70,12 @@ TEST(CSplitsMap, GroupsBySizeAndKeepsMapOrderAndPairOrder) {
     EXPECT_EQ(map.Find(Bits({0, 1, 2})), CSplitsMap::npos);
     EXPECT_EQ(map.Find(Bits({1})), CSplitsMap::npos);
     EXPECT_EQ(map.Find(Bits({2})), 1u);
-    // Bits beyond the significant ones do not count.
-    EXPECT_EQ(map.Find(Bits({0, 1, 100})), 2u);
 }
 
 TEST(CSplitsMap, ManySetsOfOneSizeAreSortedAndFound) {
     // Large groups of equal size go through the radix sort, not only the insertion sort:
     // random sets of a few sizes, and sets that agree in their upper bytes.
     for (unsigned taxa : {256u, 70u}) {
-        SigBits guard(taxa);
         std::mt19937_64 rng(taxa);
         CTaxonSetTable sets;
         std::map<Set, std::uint32_t> positionOf; // one pair per set, at its own position

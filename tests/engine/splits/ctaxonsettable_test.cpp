@@ -6,7 +6,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
@@ -18,12 +18,10 @@ TEST(CTaxonSetTable, NumbersDistinctSetsInOrderOfFirstAppearance) {
     EXPECT_EQ(table.Intern(Bits({0, 1})), 1u);
     EXPECT_EQ(table.Intern(Bits({3})), 0u);
     EXPECT_EQ(table.Intern(Set()), 2u);
-    // Sets are compared as stored, bits beyond the significant ones included.
-    SigBits guard(4);
     EXPECT_EQ(table.Intern(Bits({3, 200})), 3u);
     EXPECT_EQ(table.size(), 4u);
     EXPECT_EQ(table[1], Bits({0, 1}));
-    EXPECT_EQ(table[3].words(), Bits({3, 200}).words());
+    EXPECT_EQ(table[3], Bits({3, 200}));
 }
 
 TEST(CTaxonSetTable, ManySetsAcrossChunksAndIndexGrowth) {

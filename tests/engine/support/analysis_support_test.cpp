@@ -29,7 +29,6 @@ TEST(AnalysisSupport, InitAndPurge) {
 }
 
 TEST(AnalysisSupport, InitVoruraNeedsTheSplits) {
-    const SigBits sigbits(2);
     bool logOpen = false;
     std::ofstream log;
     CAnalysis ana(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', logOpen, log);

@@ -87,10 +87,11 @@ TEST(CVorura, SingleSplitKeepsItsStatusesAndTellsWhetherItOccurs) {
         EXPECT_TRUE(v.AreSupPosDetermined_SingleSplitAnalysis());
         const Record& r = v.GetSingleSplitRecord();
         EXPECT_EQ(*r.GetRefSplit(), c.split);
-        EXPECT_EQ(r.origin(), c.origin) << c.split;
+        EXPECT_EQ(r.origin(), c.origin) << c.split.ToString(8);
         std::vector<SplitSupPosEnum> ig(3), og(3);
         Record expected(nullptr);
-        v.ComputeSupportingPosForRefSplit(c.split, ~c.split, &expected, ig.data(), og.data());
+        v.ComputeSupportingPosForRefSplit(c.split, c.split.Complement(Set::LowBits(8)), &expected,
+                                          ig.data(), og.data());
         EXPECT_EQ(Counts(r), Counts(expected));
         EXPECT_TRUE(std::equal(ig.begin(), ig.end(), v.GetSingleSplitStatus_Ig()));
         EXPECT_TRUE(std::equal(og.begin(), og.end(), v.GetSingleSplitStatus_Og()));
@@ -353,7 +354,8 @@ private:
 
     void Dfs(const Set& original, const Set& prev, unsigned depth, unsigned dist, unsigned start) {
         Set r = prev;
-        Set r_inv = ~r;
+        const Set all = Set::LowBits(numTaxa);
+        Set r_inv = r.Complement(all);
         for (unsigned i = start; i < numTaxa; ++i) {
             unsigned nextDist = dist + 1;
             unsigned nextStart = i + 1;
@@ -364,7 +366,7 @@ private:
                 r_inv.flip(i);
                 continue;
             }
-            const Set ref = (r.test(numTaxa - 1) ? r_inv : r) & Set::getsigbitsmask();
+            const Set ref = r.test(numTaxa - 1) ? r_inv : r;
             Rec* rec = Find(r);
             if (!rec) rec = Find(r_inv);
             if (!rec && extra.count(ref)) rec = &extra[ref];
@@ -381,8 +383,8 @@ private:
                 const SupportParameters par{
                     CVorura::parameters,
                     CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
-                ComputeSupportingPos_reference(a.Data(), par, ref, ~ref, &counts, ig.data(),
-                                               og.data());
+                ComputeSupportingPos_reference(a.Data(), par, ref, ref.Complement(all), &counts,
+                                               ig.data(), og.data());
                 rec = &extra[ref];
                 *rec = {ref, original, 's', Counts(counts), depth, dist};
                 if (counts.SupPosTotal >= threshold) {

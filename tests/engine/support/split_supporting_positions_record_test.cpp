@@ -2,13 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 namespace {
 
 TEST(splitSupportingPositionsRecord, ConstructionAndInit) {
-    const SigBits sigbits(4);
     const Set a = Bits({0, 1});
     const Set b = Bits({0});
     splitSupportingPositionsRecord r(&a);
@@ -30,9 +29,8 @@ TEST(splitSupportingPositionsRecord, ConstructionAndInit) {
 }
 
 TEST(splitSupportingPositionsRecord, Origin) {
-    const SigBits sigbits(4);
     const Set split = Bits({0, 1});
-    const Set sameValue = Bits({0, 1, 7});
+    const Set sameValue = Bits({0, 1});
     const Set other = Bits({0});
     EXPECT_EQ(splitSupportingPositionsRecord(&split).origin(), 'o');
     EXPECT_EQ(splitSupportingPositionsRecord(&split, &sameValue).origin(), 'o');

@@ -26,7 +26,7 @@ Evaluation EvaluateFast(TestAnalysis& a, const Set& split) {
     Evaluation r;
     r.ig.resize(a.Analysis().GetNumPos());
     r.og.resize(a.Analysis().GetNumPos());
-    const Set inv = ~split;
+    const Set inv = split.Complement(a.Analysis().GetTaxonMask());
     a.Vorura().ComputeSupportingPosForRefSplit(split, inv, &r.record, r.ig.data(), r.og.data());
     return r;
 }
@@ -38,8 +38,9 @@ Evaluation EvaluateReference(TestAnalysis& a, const Set& split) {
     const SupportParameters par{
         CVorura::parameters,
         CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
-    ComputeSupportingPos_reference(a.Data(), par, split, ~split, &r.record, r.ig.data(),
-                                   r.og.data());
+    ComputeSupportingPos_reference(a.Data(), par, split,
+                                   split.Complement(a.Analysis().GetTaxonMask()), &r.record,
+                                   r.ig.data(), r.og.data());
     return r;
 }
 
@@ -53,9 +54,10 @@ std::array<unsigned, 9> Counts(const Record& r) {
 Evaluation EvaluateBoth(TestAnalysis& a, const Set& split) {
     Evaluation fast = EvaluateFast(a, split);
     const Evaluation ref = EvaluateReference(a, split);
-    EXPECT_EQ(Counts(fast.record), Counts(ref.record)) << "split " << split;
-    EXPECT_EQ(fast.ig, ref.ig) << "split " << split;
-    EXPECT_EQ(fast.og, ref.og) << "split " << split;
+    const std::string shown = split.ToString(a.Analysis().GetNumTaxa());
+    EXPECT_EQ(Counts(fast.record), Counts(ref.record)) << "split " << shown;
+    EXPECT_EQ(fast.ig, ref.ig) << "split " << shown;
+    EXPECT_EQ(fast.og, ref.og) << "split " << shown;
     return fast;
 }
 

@@ -15,7 +15,7 @@
 #include "engine/splits/analysis_splits.h"
 #include "engine/support/analysis_support.h"
 #include "engine/support/support_reference.h"
-#include "tests/engine/core/sigbits_guard.h"
+#include "tests/engine/core/taxon_sets.h"
 
 namespace loxa::engine {
 
@@ -51,14 +51,13 @@ SetVoruraParameters(double igNoise, double ogNoise, double simIgToOg, double sim
  * text per taxon, with its splits computed and its split support made.
  *
  * Messages of the analysis go to a log file, which Log() reads back. The gap mode is set
- * before the analysis is built; the parameters and the significant bits are restored when the
- * object goes.
+ * before the analysis is built; the parameters are restored when the object goes.
  */
 class TestAnalysis {
 public:
     explicit TestAnalysis(const std::vector<std::string>& rows,
                           unsigned gapMode = CAnalysis_Parameters::gapMode_newState)
-        : sigbits(static_cast<unsigned>(rows.size())), logPath(LogPath()) {
+        : logPath(LogPath()) {
         CAnalysis::parameters.Set(CAnalysis_Parameters::flag_gapMode, gapMode);
         log.open(logPath);
         const unsigned numPos = rows.empty() ? 0 : static_cast<unsigned>(rows[0].size());
@@ -87,7 +86,7 @@ public:
     CVorura& Vorura() { return *GetVorura(*analysis); }
     SupportData Data() {
         return {&analysis->GetSequences(), GetSplits(*analysis), analysis->GetNumDistCharacters(),
-                analysis->GetNumSymbols()};
+                analysis->GetNumSymbols(), analysis->GetTaxonMask()};
     }
     /// Everything the analysis has printed through PrintMessage so far.
     std::string Log() {
@@ -127,7 +126,6 @@ private:
 
     inline static int counter = 0;
     ParameterGuard guard;
-    SigBits sigbits;
     bool logOpen = true;
     std::string logPath;
     std::ofstream log;
