@@ -61,12 +61,11 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-std::unique_ptr<CAnalysis> Recode(const loxa::bench::SimulatedAlignment& sim, bool& logOpen,
-                                  std::ofstream& log) {
+std::unique_ptr<CAnalysis> Recode(const loxa::bench::SimulatedAlignment& sim,
+                                  loxa::engine::MessageSink& sink) {
     const unsigned taxa = static_cast<unsigned>(sim.rows.size());
     const unsigned sites = static_cast<unsigned>(sim.rows[0].size());
-    auto a = std::make_unique<CAnalysis>(taxa, sites, DataTypesEnum::dna, "ACGT", '-', '?', logOpen,
-                                         log);
+    auto a = std::make_unique<CAnalysis>(taxa, sites, DataTypesEnum::dna, "ACGT", '-', '?', sink);
     int code[256];
     std::fill(std::begin(code), std::end(code), -2);
     code['A'] = 0;
@@ -115,12 +114,11 @@ int main(int argc, char** argv) {
         std::cerr << "Simulating " << options.taxa << " taxa x " << options.sites
                   << " sites (scale " << options.scale << ", gaps " << options.gapRate
                   << ", missing " << options.missingRate << ") ...\n";
-        bool logOpen = false;
-        std::ofstream log;
+        loxa::engine::MessageSink sink(std::cerr, std::cout);
         std::unique_ptr<CAnalysis> analysis;
         {
             const auto sim = loxa::bench::SimulateAlignment(options);
-            analysis = Recode(sim, logOpen, log);
+            analysis = Recode(sim, sink);
         }
 
         std::vector<double> seconds;

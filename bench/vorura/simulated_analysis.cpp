@@ -15,7 +15,7 @@ SimulatedAnalysis::SimulatedAnalysis(const SimulatedAlignment& sim) {
     const unsigned sites = taxa ? static_cast<unsigned>(sim.rows[0].size()) : 0;
     if (taxa > engine::MAX_TAXA) throw std::runtime_error("an analysis holds at most 256 taxa");
     analysis = std::make_unique<CAnalysis>(taxa, sites, engine::DataTypesEnum::dna, "ACGT", '-',
-                                           '?', logOpen, log);
+                                           '?', sink);
     // The codes of the characters block: the symbol's index, -3 for a gap, -2 for missing.
     std::array<int, 256> code;
     code.fill(-2);

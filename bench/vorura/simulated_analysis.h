@@ -6,7 +6,7 @@
  * @brief An analysis object built from a simulated alignment, for benchmarks and tests.
  */
 
-#include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "bench/simulate/simulator.h"
@@ -29,8 +29,7 @@ public:
     engine::CAnalysis& Analysis() { return *analysis; }
 
 private:
-    bool logOpen = false;
-    std::ofstream log;
+    engine::MessageSink sink{std::cerr, std::cout};
     std::unique_ptr<engine::CAnalysis> analysis;
 };
 

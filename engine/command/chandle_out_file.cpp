@@ -63,18 +63,16 @@ bool CHandle_out_file::open() {
     if (append_mode) {
         mode = std::ios::out | std::ios::app;
     } else if (!replace_mode && !genfilename_mode && FileExists(filename.c_str())) {
-        if (!UserQuery("Ok to replace?", "File specified already exists",
+        if (!UserQuery(theSpectObj.Sink(), "Ok to replace?", "File specified already exists",
                        enum_uq_yes + enum_uq_no)) {
-            theSpectObj.message = "\nSaving to file aborted";
-            theSpectObj.PrintMessage(true);
+            theSpectObj.Sink().Line("\nSaving to file aborted");
             return false;
         }
     }
     output_file.open(filename, mode);
     if (output_file) return true;
-    theSpectObj.message =
-        NxsString("\nError: Could not open the file \"") + filename + "\" for writing.";
-    theSpectObj.PrintMessage(true);
+    theSpectObj.Sink().Line(NxsString("\nError: Could not open the file \"") + filename +
+                            "\" for writing.");
     return false;
 }
 
@@ -88,9 +86,8 @@ bool CHandle_out_file::close() {
     append_mode = false;
     replace_mode = false;
     if (!ok) {
-        theSpectObj.message = NxsString("\nError: Could not write to the file \"") + filename +
-                              "\"; the file is incomplete.";
-        theSpectObj.PrintMessage(true);
+        theSpectObj.Sink().Line(NxsString("\nError: Could not write to the file \"") + filename +
+                                "\"; the file is incomplete.");
     }
     return ok;
 }

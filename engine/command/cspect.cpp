@@ -17,7 +17,7 @@ using nexus::NxsException;
 using nexus::NxsString;
 using nexus::NxsToken;
 
-CSpect::CSpect() {
+CSpect::CSpect() : sink(std::cerr, std::cout) {
     id = BLOCKID;
     FactoryDefaults();
 }
@@ -34,14 +34,11 @@ CSpect::~CSpect() {
     delete trees;
     delete taxa;
     delete analysis;
-    if (logf_open) logf.close();
 }
 
 void CSpect::FactoryDefaults() {
     isEmpty = true;
-    logf_open = false;
     quit_now = false;
-    message.clear();
     next_command.clear();
 }
 
@@ -74,11 +71,11 @@ void CSpect::Run(const char* infile) {
     }
 
     while (!quit_now) {
-        std::cerr << '\n' << PROMPT;
+        sink.Console(std::string("\n") + PROMPT);
         const LineEnd end = ReadInputLine(next_command, COMMAND_MAXLEN);
         if (end == LineEnd::overflow)
-            std::cerr << "\nError: the length of any one command cannot exceed " << COMMAND_MAXLEN
-                      << " characters\n";
+            sink.Console("\nError: the length of any one command cannot exceed " +
+                         std::to_string(COMMAND_MAXLEN) + " characters\n");
         if (!next_command.empty()) {
             PreprocessNextCommand();
             HandleNextCommand();
@@ -104,33 +101,13 @@ void CSpect::PreprocessNextCommand() {
 
 void CSpect::HandleNextCommand() {
     std::istringstream cmdin(next_command);
-    MyNexusToken token(cmdin);
+    MyNexusToken token(cmdin, sink);
     try {
         Read(token);
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
     }
-    std::cout.flush();
-}
-
-void CSpect::PrintMessage(bool linefeed) {
-    std::cerr << message;
-    if (linefeed)
-        std::cerr << '\n';
-    else
-        std::cerr.flush();
-    if (logf_open) WriteToLog(linefeed ? message + "\n" : message);
-}
-
-void CSpect::WriteToLog(const std::string& text) {
-    logf << text;
-    logf.flush();
-    if (!logf) {
-        logf.close();
-        logf_open = false;
-        std::cerr << "\nError: Could not write to the log file \"" << logfname
-                  << "\". Logging has stopped.\n";
-    }
+    sink.Flush();
 }
 
 unsigned CSpect::CharLabelToNumber(NxsString) {
@@ -144,10 +121,7 @@ unsigned CSpect::TaxonLabelToNumber(NxsString) {
 void CSpect::Reset() {}
 
 void CSpect::SkippingCommand(NxsString commandName) {
-    message = "Skipping unknown command (";
-    message += commandName;
-    message += ")";
-    PrintMessage(true);
+    sink.Line("Skipping unknown command (" + commandName + ")");
 }
 
 bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
@@ -167,10 +141,7 @@ bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
     if (blockName == "TAXA" || blockName == "CHARACTERS" || blockName == "DATA" ||
         blockName == "TREES" || blockName == "ASSUMPTIONS")
         PurgeAnalysis();
-    message = "Reading ";
-    message += blockName;
-    message += " block.";
-    PrintMessage(true);
+    sink.Line("Reading " + blockName + " block.");
     return true;
 }
 
@@ -194,26 +165,15 @@ nexus::NxsCharactersBlock* CSpect::RequestCurCharactersblock(const NxsToken& tok
 }
 
 void CSpect::SkippingBlock(NxsString blockName) {
-    message = "Skipping unknown block (";
-    message += blockName;
-    message += ").";
-    PrintMessage(true);
+    sink.Line("Skipping unknown block (" + blockName + ").");
 }
 
 void CSpect::NexusError(NxsString msg, nexus::file_pos, long line, long col) {
-    message = "\n";
-    message += msg;
-    PrintMessage(true);
+    sink.Error("\n" + msg + "\n");
     if (inf_open()) {
-        message = "File: ";
-        message += inf_list.back();
-        PrintMessage(true);
-        message = "Line:   ";
-        message += line;
-        PrintMessage(true);
-        message = "Column: ";
-        message += col;
-        PrintMessage(true);
+        sink.Line("File: " + inf_list.back());
+        sink.Line("Line:   " + std::to_string(line));
+        sink.Line("Column: " + std::to_string(col));
     }
 }
 

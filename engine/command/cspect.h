@@ -6,12 +6,12 @@
  * @brief The command interpreter: the LOXA block and the NEXUS reader of the engine.
  */
 
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/command/mynxsassumptionsblock.h"
+#include "engine/util/message_sink.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsdatablock.h"
@@ -56,8 +56,8 @@ public:
     /// Executes the wrapped text in @c next_command.
     void HandleNextCommand();
 
-    /// Writes @c message to the message channel and, while a log is open, to the log.
-    void PrintMessage(bool linefeed = true);
+    /// Where the interpreter, the analysis and everything they run report.
+    MessageSink& Sink() { return sink; }
 
     // As a block.
     unsigned CharLabelToNumber(nexus::NxsString label) override;
@@ -86,8 +86,6 @@ public:
     bool inf_open() const { return !inf_list.empty(); }
     bool QuitNow() const { return quit_now; }
 
-    /// Text of the next message given to PrintMessage().
-    nexus::NxsString message;
     /// The line being executed, after wrapping.
     std::string next_command;
 
@@ -130,8 +128,6 @@ private:
     /// Builds what a split-support command needs: the analysis, its splits and its split
     /// support; false (the reason printed) when the analysis cannot be built.
     bool PrepareVorura(const nexus::NxsToken& token);
-    /// Prints @p text, which ends its own lines, to the message channel and the log.
-    void PrintText(const std::string& text);
     void HandleShowSplits(nexus::NxsToken& token);
 
     /**
@@ -163,6 +159,8 @@ private:
     /// alignment's characters or taxa.
     void ApplySelection(nexus::NxsToken& token, const SelectionCommand& command);
 
+    /// The channel to which a command writes its output when no file is named.
+    enum class Channel { results, messages };
     /**
      * @brief Writes a command's output where its options send it.
      *
@@ -172,25 +170,23 @@ private:
      * with its parentheses or quotes). Otherwise it goes to @p channel and, while the log is
      * open, once more to the log, where @p write is told that it writes the log copy.
      */
-    void WriteOutput(CHandle_out_file& out, std::ostream& channel, const char* savedWhat,
+    void WriteOutput(CHandle_out_file& out, Channel channel, const char* savedWhat,
                      const char* commandInAbort,
                      const std::function<void(std::ostream&, bool logCopy)>& write);
 
     /// Opens the log file @p name (emptying it unless @p append) and writes its header;
     /// false, with an error printed, when it cannot be opened.
     bool OpenLog(const nexus::NxsString& name, bool append);
-    /// Writes @p text to the log; a failed write closes the log with an error message.
-    void WriteToLog(const std::string& text);
 
     struct CommandEntry;
     static const CommandEntry commandTable[];
 
+    /// Declared first, so that it outlives everything that reports through it.
+    MessageSink sink;
     std::vector<nexus::NxsString> inf_list;
     /// The canonical paths of the files in inf_list, to refuse a file that executes itself.
     std::vector<std::string> inf_paths;
-    bool logf_open = false;
     bool quit_now = false;
-    std::ofstream logf;
     nexus::NxsString logfname;
 
     nexus::NxsTreesBlock* trees = nullptr;

@@ -40,30 +40,26 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
     const char* symbols = theCharacters->GetSymbols();
     const char gap = theCharacters->GetGapSymbol();
     const char missing = theCharacters->GetMissingSymbol();
-    message = "Initialising analysis object.";
-    PrintMessage(true);
+    sink.Line("Initialising analysis object.");
 
     // Every taxon set of an analysis is a set of MAX_TAXA bits, and a split needs two sides.
     if (activeTaxa > MAX_TAXA || activeTaxa < 2) {
-        message = "Error: An analysis needs at least 2 taxa and can hold at most ";
-        message += MAX_TAXA;
-        message += ", but the number of active taxa of the current data set is ";
-        message += activeTaxa;
-        message += ".";
-        if (activeTaxa > MAX_TAXA) message += "\nUse the \"delete\" command to leave taxa out.";
-        message += " No analysis has been built.";
-        PrintMessage(true);
+        std::string error = "Error: An analysis needs at least 2 taxa and can hold at most " +
+                            std::to_string(MAX_TAXA) +
+                            ", but the number of active taxa of the current data set is " +
+                            std::to_string(activeTaxa) + ".";
+        if (activeTaxa > MAX_TAXA) error += "\nUse the \"delete\" command to leave taxa out.";
+        sink.Line(error + " No analysis has been built.");
         return;
     }
     const std::string symbolError = CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing);
     if (!symbolError.empty()) {
-        message = symbolError;
-        PrintMessage(true);
+        sink.Line(symbolError);
         return;
     }
 
     auto built = std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(),
-                                             symbols, gap, missing, logf_open, logf);
+                                             symbols, gap, missing, sink);
     std::vector<unsigned> columns;
     columns.reserve(activeChars);
     for (unsigned j = 0; j < nchar; ++j) {
@@ -83,19 +79,15 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
             if (built->SetChar(row, pos, code)) continue;
             // Only a symbol index can be analysed: in tokens mode a state may lie beyond the
             // symbol list.
-            message = NxsString("Error: Taxon \"") + label + "\" has at character ";
-            message += theCharacters->GetOrigCharNumber(columns[pos]);
-            if (code >= 0) {
-                message += " the state number ";
-                message += code + 1;
-                message += ", but the symbol list of the data set has only ";
-                message += static_cast<unsigned>(std::strlen(symbols));
-                message += " symbols.";
-            } else {
-                message += " a cell for which the data set defines no symbol.";
-            }
-            message += " No analysis has been built.";
-            PrintMessage(true);
+            std::string error = "Error: Taxon \"" + label + "\" has at character " +
+                                std::to_string(theCharacters->GetOrigCharNumber(columns[pos]));
+            if (code >= 0)
+                error += " the state number " + std::to_string(code + 1) +
+                         ", but the symbol list of the data set has only " +
+                         std::to_string(std::strlen(symbols)) + " symbols.";
+            else
+                error += " a cell for which the data set defines no symbol.";
+            sink.Line(error + " No analysis has been built.");
             return;
         }
         ++row;

@@ -101,13 +101,11 @@ void CSpect::Read(NxsToken& token) {
             return;
         case CommandEntry::quit:
             quit_now = true;
-            message =
-                NxsString("\n") + PROGRAMNAME + " says goodbye " + Current_TimeDateString() + ".\n";
-            PrintMessage(true);
+            sink.Line(NxsString("\n") + PROGRAMNAME + " says goodbye " + Current_TimeDateString() +
+                      ".\n");
             return;
         case CommandEntry::refusal:
-            message = entry->refusal_text;
-            PrintMessage(true);
+            sink.Line(entry->refusal_text);
             SkipToSemicolon(token);
             break;
         }

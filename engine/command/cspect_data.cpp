@@ -100,8 +100,7 @@ void CSpect::HandleAssume(NxsToken& token) {
         const NxsString value = token.GetToken();
 
         if (!name.IsCapAbbreviation("Exset")) {
-            message = NxsString("\nSkipping unknown assumption (") + name + " = " + value + ").";
-            PrintMessage(true);
+            sink.Line("\nSkipping unknown assumption (" + name + " = " + value + ").");
             continue;
         }
         nexus::NxsStringVector names;

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
-#include <iostream>
 
 #include "engine/command/cspect.h"
 #include "engine/command/mynexustoken.h"
@@ -41,7 +40,7 @@ void CSpect::HandleExecute(NxsToken& token) {
     DemandCommandEnd(token, "EXECUTE");
 
     if (!FileExists(fn.c_str())) {
-        std::cerr << "\nError: Could not find specified file: \"" << fn << "\"\n";
+        sink.Console("\nError: Could not find specified file: \"" + fn + "\"\n");
         return;
     }
 
@@ -54,11 +53,11 @@ void CSpect::HandleExecute(NxsToken& token) {
                        token);
     }
 
-    std::cerr << "\nOpening file \"" << fn << "\".\n";
+    sink.Console("\nOpening file \"" + fn + "\".\n");
     std::ifstream inf(fn, std::ios::binary | std::ios::in);
     inf_list.push_back(fn);
     inf_paths.push_back(path);
-    MyNexusToken ftoken(inf);
+    MyNexusToken ftoken(inf, sink);
     try {
         Execute(ftoken, true);
     } catch (const NxsException& x) {

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <initializer_list>
 #include <ios>
-#include <iostream>
 #include <utility>
 
 #include "engine/command/cspect.h"
@@ -76,12 +75,12 @@ void CSpect::HandleImport(NxsToken& token) {
     }
 
     if (!FileExists(fn.c_str())) {
-        std::cerr << "\nError: Could not find specified file: \"" << fn << "\"\n";
+        sink.Console("\nError: Could not find specified file: \"" + fn + "\"\n");
         return;
     }
-    std::cerr << "\nOpening file \"" << fn << "\".\n";
+    sink.Console("\nOpening file \"" + fn + "\".\n");
     std::ifstream inf(fn, std::ios::binary | std::ios::in);
-    MyNexusToken ftoken(inf);
+    MyNexusToken ftoken(inf, sink);
     // The file is not on inf_list: its errors are reported without file, line and column.
     try {
         Import(ftoken, options, true);

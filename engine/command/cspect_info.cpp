@@ -1,7 +1,5 @@
 // The commands that show what is stored and what LOXA is: Help, Show and References.
 
-#include <iostream>
-
 #include "engine/command/banner.h"
 #include "engine/command/chandle_out_file.h"
 #include "engine/command/cspect.h"
@@ -13,14 +11,12 @@ using nexus::NxsToken;
 
 void CSpect::HandleHelp(NxsToken& token) {
     DemandCommandEnd(token, "Help");
-    message = "The help page is currently under construction.\nSorry for any inconvenience.\n\n";
-    PrintMessage(true);
+    sink.Line("The help page is currently under construction.\nSorry for any inconvenience.\n\n");
 }
 
 void CSpect::HandleShowReferences(NxsToken& token) {
     DemandCommandEnd(token, "Show references");
-    PrintNotice(std::cerr);
-    std::cerr << '\n';
+    sink.Console(Notice() + "\n");
 }
 
 void CSpect::HandleShow(NxsToken& token) {
@@ -42,7 +38,7 @@ void CSpect::HandleShow(NxsToken& token) {
         {characters, "\n  CHARACTERS block found"},
         {data, "\n  DATA block found"},
     };
-    WriteOutput(out, std::cerr, "Current nexus-block contents", "(Show)",
+    WriteOutput(out, Channel::messages, "Current nexus-block contents", "(Show)",
                 [&](std::ostream& os, bool logCopy) {
                     os << "\nNexus blocks currently stored:";
                     for (const auto& s : stored) {

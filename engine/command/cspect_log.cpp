@@ -6,6 +6,7 @@
 #include "engine/command/options.h"
 #include "engine/util/file_exists.h"
 #include "engine/util/generated_file_name.h"
+#include "engine/util/output_file.h"
 #include "engine/util/time_and_resource_usage.h"
 
 namespace loxa::engine {
@@ -20,20 +21,17 @@ void printLogfileHeader(std::ostream& out) {
 }
 
 bool CSpect::OpenLog(const NxsString& name, bool append) {
-    logf.clear();
-    logf.open(name, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-    if (logf) {
-        printLogfileHeader(logf);
-        logf.flush();
+    auto log = std::make_unique<OutputFile>(name, append ? OutputFile::Mode::append
+                                                         : OutputFile::Mode::replace);
+    if (log->IsOpen()) {
+        printLogfileHeader(log->Stream());
+        log->Flush();
     }
-    if (!logf) {
-        logf.close();
-        logf_open = false;
-        message = NxsString("\nError: Could not open the log file \"") + name + "\" for writing.";
-        PrintMessage(true);
+    if (!log->IsOpen()) {
+        sink.Line(NxsString("\nError: Could not open the log file \"") + name + "\" for writing.");
         return false;
     }
-    logf_open = true;
+    sink.OpenLog(std::move(log));
     return true;
 }
 
@@ -67,7 +65,7 @@ void CSpect::HandleLog(NxsToken& token) {
         ThrowError("Cannot specify APPEND and GENFILENAME at the same time", token);
     if (replace && genfilename)
         ThrowError("Cannot specify REPLACE and GENFILENAME at the same time", token);
-    if (logf_open && start)
+    if (sink.IsLogOpen() && start)
         ThrowError(NxsString("It is not possible to open a second log file. ") +
                        "Currently logging to file \"" + logfname + "\".",
                    token);
@@ -76,22 +74,18 @@ void CSpect::HandleLog(NxsToken& token) {
     if (fileGiven) logfname = name;
 
     if (stop) {
-        if (logf_open) logf.close();
-        logf_open = false;
-        message = "\nLog file closed";
-        PrintMessage(true);
+        sink.CloseLog();
+        sink.Line("\nLog file closed");
         return;
     }
     if (!start) {
-        message = "Log file status remains unchanged. ";
-        if (logf_open)
-            message += NxsString("Currently logging to file \"") + logfname + "\".";
-        else
-            message += "No log file open.";
-        PrintMessage(true);
+        sink.Line("Log file status remains unchanged. " +
+                  (sink.IsLogOpen() ? NxsString("Currently logging to file \"") + logfname + "\"."
+                                    : NxsString("No log file open.")));
         return;
     }
 
+    NxsString message;
     if (append) {
         if (!OpenLog(logfname, true)) return;
         message = NxsString("\nAppending to log file ") + logfname + ".";
@@ -104,17 +98,16 @@ void CSpect::HandleLog(NxsToken& token) {
         message = NxsString("\nLog file ") + logfname + " opened";
     } else {
         const bool existed = FileExists(logfname.c_str());
-        if (existed && !UserQuery("Ok to replace?", "Log file specified already exists",
+        if (existed && !UserQuery(sink, "Ok to replace?", "Log file specified already exists",
                                   enum_uq_yes + enum_uq_no)) {
-            message = "\nLog command aborted";
-            PrintMessage(true);
+            sink.Line("\nLog command aborted");
             return;
         }
         if (!OpenLog(logfname, false)) return;
         message = existed ? NxsString("\nReplacing log file ") + logfname
                           : NxsString("\nLog file ") + logfname + " opened";
     }
-    PrintMessage(true);
+    sink.Line(message);
 }
 
 } // namespace loxa::engine

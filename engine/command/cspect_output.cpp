@@ -9,29 +9,33 @@ namespace loxa::engine {
 
 using nexus::NxsString;
 
-void CSpect::WriteOutput(CHandle_out_file& out, std::ostream& channel, const char* savedWhat,
+void CSpect::WriteOutput(CHandle_out_file& out, Channel channel, const char* savedWhat,
                          const char* commandInAbort,
                          const std::function<void(std::ostream&, bool)>& write) {
     if (!out()) {
-        write(channel, false);
-        if (logf_open) {
+        if (channel == Channel::results) {
+            write(sink.Results(), false);
+        } else {
+            std::ostringstream text;
+            write(text, false);
+            sink.Console(text.str());
+        }
+        if (sink.IsLogOpen()) {
             std::ostringstream copy;
             write(copy, true);
-            WriteToLog(copy.str());
+            sink.ToLog(copy.str());
         }
         return;
     }
     if (!out.open()) {
-        message = NxsString("\nThe ") + commandInAbort +
+        sink.Line(NxsString("\nThe ") + commandInAbort +
                   " command has been aborted, since the data could not be saved to the specified "
-                  "file.";
-        PrintMessage(true);
+                  "file.");
         return;
     }
     write(out.getOstream(), false);
     if (!out.close()) return;
-    message = NxsString(savedWhat) + " saved to\nfile: \"" + out.getFilename() + "\".\n";
-    PrintMessage(true);
+    sink.Line(NxsString(savedWhat) + " saved to\nfile: \"" + out.getFilename() + "\".\n");
 }
 
 } // namespace loxa::engine

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <initializer_list>
-#include <iostream>
 #include <sstream>
 
 #include "engine/command/chandle_out_file.h"
@@ -73,7 +72,7 @@ bool isNonFiniteNumber(const std::string& text) {
  */
 bool hasPositions(const CAnalysis& analysis) {
     if (analysis.GetNumPos() > 0) return true;
-    analysis.PrintMessage("Error: Every character of the current data set is excluded, so there "
+    analysis.Sink().Error("Error: Every character of the current data set is excluded, so there "
                           "is no sequence to write.\n");
     return false;
 }
@@ -84,8 +83,7 @@ void CSpect::PrintGlobalParameters(const char* heading, const char* prefix, unsi
     std::ostringstream text;
     text << heading;
     CAnalysis::parameters.Show(text, prefix, flag);
-    message = text.str();
-    PrintMessage(false);
+    sink.Message(text.str());
 }
 
 void CSpect::HandleSetGlobalParameters(NxsToken& token) {
@@ -171,7 +169,7 @@ void CSpect::HandleOutputBasefrequencies(NxsToken& token) {
     if (!analysis->AreBasefreqAnalysed()) analysis->AnalyseBasefrequencies();
     // Refused before a file is opened, so that no empty file is reported as saved.
     if (!CanOutputBasefrequencies(*analysis, table)) return;
-    WriteOutput(out, std::cout, "Basefrequencies", "(PrBasefrequencies)",
+    WriteOutput(out, Channel::results, "Basefrequencies", "(PrBasefrequencies)",
                 [&](std::ostream& os, bool) { OutputBasefrequencies(os, *analysis, table); });
 }
 
@@ -184,7 +182,7 @@ void CSpect::HandleOutputSequences(NxsToken& token) {
          {"Phylip", SequenceFormat::phylip}},
         SequenceFormat::nexus);
     if (!RequestAnalysis(token) || !hasPositions(*analysis)) return;
-    WriteOutput(out, std::cout, "Sequence information", "(PrSequences)",
+    WriteOutput(out, Channel::results, "Sequence information", "(PrSequences)",
                 [&](std::ostream& os, bool) {
                     OutputAllSequences(os, *analysis, format, POSITIONS_PER_BLOCK);
                 });
@@ -197,7 +195,7 @@ void CSpect::HandleOutputConsensusSequence(NxsToken& token) {
         {{"Nexus", SequenceFormat::nexus}, {"Fasta", SequenceFormat::fasta}},
         SequenceFormat::nexus);
     if (!RequestAnalysis(token) || !hasPositions(*analysis)) return;
-    WriteOutput(out, std::cout, "Consensus sequence", "(PrConsensusSequence)",
+    WriteOutput(out, Channel::results, "Consensus sequence", "(PrConsensusSequence)",
                 [&](std::ostream& os, bool) {
                     OutputConsensusSequence(os, *analysis, format, POSITIONS_PER_BLOCK);
                 });

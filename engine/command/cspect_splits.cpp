@@ -17,8 +17,7 @@ void CSpect::HandleComputeSplits(NxsToken& token) {
     DemandCommandEnd(token, "CompSplits");
     if (!RequestAnalysis(token)) return;
     if (AreSplitsAnalysed(*analysis)) {
-        message = "Splits have already been computed for the current data.";
-        PrintMessage(true);
+        sink.Line("Splits have already been computed for the current data.");
         return;
     }
     InitSplits(*analysis);
@@ -52,8 +51,7 @@ void CSpect::HandleShowSplits(NxsToken& token) {
         DemandCommandEnd(token, "ShowSplits");
         printSplitsData_deb(out, *analysis, pos);
     }
-    message = out.str();
-    PrintMessage(false);
+    sink.Message(out.str());
 }
 
 } // namespace loxa::engine

@@ -2,7 +2,6 @@
 // VoruraMultiSplitsDetSupPos, PrVoruraSupPos, PrVoruraMultiSplitsSupPos and VoruraReport.
 
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 #include "engine/command/chandle_out_file.h"
@@ -39,11 +38,6 @@ const char* kErrorSupPosNotDetermined = "command:\nSupporting positions can only
 
 } // namespace
 
-void CSpect::PrintText(const std::string& text) {
-    message = text;
-    PrintMessage(false);
-}
-
 bool CSpect::PrepareVorura(const NxsToken& token) {
     if (!RequestAnalysis(token)) return false;
     if (!AreSplitsAnalysed(*analysis)) {
@@ -56,8 +50,7 @@ bool CSpect::PrepareVorura(const NxsToken& token) {
 
 void CSpect::HandleVoruraSetParameters(NxsToken& token) {
     if (analysis && IsVoruraInitialised(*analysis)) {
-        message = "Reseting vorura.";
-        PrintMessage(true);
+        sink.Line("Reseting vorura.");
         PurgeVorura(*analysis);
     }
     for (;;) {
@@ -104,8 +97,8 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                            token);
             // Written so that NaN fails it too: "nan" and "inf" are skipped like 1.5.
             if (!(x >= 0.0 && x <= 1.0)) {
-                message = "\nError: This vorura parameter must be a floating point number in the "
-                          "range 0..1.\nParameter \"";
+                NxsString message = "\nError: This vorura parameter must be a floating point "
+                                    "number in the range 0..1.\nParameter \"";
                 message += name;
                 message += " = ";
                 if (std::fabs(x) < 1e15)
@@ -113,14 +106,14 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                 else
                     message += value;
                 message += "\" will be skipped.";
-                PrintMessage(true);
+                sink.Line(message);
                 continue;
             }
             CVorura::parameters.Set(number, x);
         }
         std::ostringstream shown;
         CVorura::parameters.Show(shown, "Parameter value has been changed: ", number);
-        PrintText(shown.str());
+        sink.Message(shown.str());
     }
 }
 
@@ -129,7 +122,7 @@ void CSpect::HandleVoruraShowParameters(NxsToken& token) {
     std::ostringstream shown;
     shown << "The vorura parameters have the following values:\n";
     CVorura::parameters.Show(shown, "  ", CVorura_Parameters::flag_all_parameter);
-    PrintText(shown.str());
+    sink.Message(shown.str());
 }
 
 void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
@@ -157,10 +150,7 @@ void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
         else if (!block.IsActiveTaxon(row))
             warning = " has been deleted. It will not be added to the ingroup.";
         if (warning) {
-            message = "Warning: The taxon with the number ";
-            message += i + 1;
-            message += warning;
-            PrintMessage(true);
+            sink.Line("Warning: The taxon with the number " + std::to_string(i + 1) + warning);
             continue;
         }
         ingroup.set(analysisRow[row]);
@@ -233,10 +223,10 @@ void CSpect::HandleVoruraOutputSupportingPos(NxsToken& token) {
     // Without a result the analysis says so (once, also with a log open); no file is
     // written and nothing is reported as saved.
     if (!GetVorura(*analysis)->AreSupPosDetermined_SingleSplitAnalysis()) {
-        OutputVorura_SingleSplitSupPos(std::cout, *analysis, flag);
+        OutputVorura_SingleSplitSupPos(sink.Results(), *analysis, flag);
         return;
     }
-    WriteOutput(out, std::cout, "Split support results of the last single split analysis",
+    WriteOutput(out, Channel::results, "Split support results of the last single split analysis",
                 "(PrVoruraSupPos)", [&](std::ostream& os, bool) {
                     OutputVorura_SingleSplitSupPos(os, *analysis, flag);
                 });
@@ -281,10 +271,10 @@ void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
                        kErrorSupPosNotDetermined + "VoruraMultiSplitsDetSupPos\" command.",
                    token);
     if (!GetVorura(*analysis)->AreSupPosDetermined_MultiSplitsAnalysis()) {
-        OutputVorura_MultiSplitsSupPos(std::cout, *analysis, print);
+        OutputVorura_MultiSplitsSupPos(sink.Results(), *analysis, print);
         return;
     }
-    WriteOutput(out, std::cout, "Split support results of the last multi splits analysis",
+    WriteOutput(out, Channel::results, "Split support results of the last multi splits analysis",
                 "\"PrVoruraMultiSplitsSupPos\"", [&](std::ostream& os, bool) {
                     OutputVorura_MultiSplitsSupPos(os, *analysis, print);
                 });
@@ -293,9 +283,8 @@ void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
 void CSpect::HandleVoruraReport(NxsToken& token) {
     DemandCommandEnd(token, "VoruraReport");
     if (!analysis || !IsVoruraInitialised(*analysis)) {
-        message = "\nError: No vorura object exists. Command to report from this object will be "
-                  "ignored.";
-        PrintMessage(true);
+        sink.Line("\nError: No vorura object exists. Command to report from this object will be "
+                  "ignored.");
     }
 }
 

@@ -1,7 +1,6 @@
 #include "engine/core/canalysis.h"
 
 #include <cstring>
-#include <iostream>
 
 namespace loxa::engine {
 
@@ -33,10 +32,9 @@ std::string CAnalysis::CheckSymbolList(std::size_t numBlockSymbols, char GapSym,
 }
 
 CAnalysis::CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const char* char_list,
-                     char GapSym, char MisSym, bool& param_logf_open, std::ofstream& param_logf)
+                     char GapSym, char MisSym, MessageSink& param_sink)
     : taxaNum(NTaxa), posNum(NPos), taxonMask(TaxonSet::LowBits(NTaxa)), seq(NTaxa, NPos, DType),
-      tax(NTaxa), dataType(DType), allSymbols(char_list), logf_open(param_logf_open),
-      logf(param_logf) {
+      tax(NTaxa), dataType(DType), allSymbols(char_list), sink(param_sink) {
     if (!CheckSymbolList(allSymbols.size(), GapSym, MisSym).empty())
         throw "Internal error. Invalid symbol list.";
     numRealCharacters = numDistCharacters = numSymbols = static_cast<chartype>(allSymbols.size());
@@ -74,30 +72,13 @@ bool CAnalysis::SetChar(unsigned ti, unsigned pi, int c) {
     return true;
 }
 
-void CAnalysis::PrintMessage(const char* value) const {
-    std::cerr << value;
-    std::cerr.flush();
-    if (logf_open) {
-        logf << value;
-        logf.flush();
-    }
-}
-
-void CAnalysis::PrintMessage(const std::string& value) const {
-    PrintMessage(value.c_str());
-}
-
-void CAnalysis::PrintMessage(unsigned value) const {
-    PrintMessage(std::to_string(value));
-}
-
 void CAnalysis::BeginAnalysis(TimeAndResourceUsage& tru) {
     tru.reset();
 }
 
 void CAnalysis::EndAnalysis(const TimeAndResourceUsage& tru) const {
     const TimeAndResourceUsage now;
-    PrintMessage("Time used for analysis: " + getTimeDiff_asString(tru, now));
+    sink.Message("Time used for analysis: " + getTimeDiff_asString(tru, now));
 }
 
 bool CAnalysis::IsNucleotideData() const {
@@ -106,13 +87,13 @@ bool CAnalysis::IsNucleotideData() const {
 }
 
 void CAnalysis::AnalyseBasefrequencies() {
-    PrintMessage("\nComputing base frequencies for current character block.\n");
+    sink.Message("\nComputing base frequencies for current character block.\n");
     TimeAndResourceUsage tru;
     BeginAnalysis(tru);
     if (!AreBasefreqAnalysed())
         SetResult(std::make_unique<CBasefreq>(seq, numSymbols, numRealCharacters));
     EndAnalysis(tru);
-    PrintMessage("\n");
+    sink.Message("\n");
 }
 
 } // namespace loxa::engine

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstddef>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "engine/core/csequences.h"
 #include "engine/core/ctaxa.h"
 #include "engine/core/taxon_set.h"
+#include "engine/util/message_sink.h"
 #include "engine/util/time_and_resource_usage.h"
 
 namespace loxa::engine {
@@ -43,9 +43,9 @@ namespace loxa::engine {
  * gap cells are stored as missing data. An undefined gap or missing index equals
  * numSymbols; whenever a missing symbol is defined, missingIndex equals numDistCharacters.
  *
- * Messages (progress, warnings, errors) go through PrintMessage() to standard error and to
- * the log while one is open; result tables go to the stream given to the output methods.
- * Methods whose prerequisite is missing print a message and return instead of throwing.
+ * Messages (progress, warnings, errors) go to the interpreter's message sink (Sink()); result
+ * tables go to the stream given to the output functions. Methods whose prerequisite is
+ * missing print a message and return instead of throwing.
  */
 class CAnalysis {
 public:
@@ -55,12 +55,12 @@ public:
      *
      * @param char_list the alignment's symbols, zero-terminated.
      * @param GapSym, MisSym the gap and missing symbols; 0 means not defined.
-     * @param param_logf_open, param_logf the interpreter's log flag and log stream.
+     * @param param_sink where the analysis reports; it must outlive the analysis.
      * The symbol list must pass CheckSymbolList(); otherwise the text "Internal error.
      * Invalid symbol list." is thrown.
      */
     CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const char* char_list,
-              char GapSym, char MisSym, bool& param_logf_open, std::ofstream& param_logf);
+              char GapSym, char MisSym, MessageSink& param_sink);
     ~CAnalysis();
     CAnalysis(const CAnalysis&) = delete;
     CAnalysis& operator=(const CAnalysis&) = delete;
@@ -140,14 +140,8 @@ public:
     /// Counts the base frequencies unless they exist, with its progress messages and timing.
     void AnalyseBasefrequencies();
 
-    /// Whether the interpreter's log is open, and the log.
-    bool IsLogOpen() const { return logf_open; }
-    std::ofstream& Log() const { return logf; }
-
-    /// Writes @p value to standard error, flushed, and to the log while it is open.
-    void PrintMessage(const char* value) const;
-    void PrintMessage(const std::string& value) const;
-    void PrintMessage(unsigned value) const;
+    /// Where the analysis and its results report.
+    MessageSink& Sink() const { return sink; }
 
     /// Starts the timing of an analysis: @p tru becomes now.
     static void BeginAnalysis(TimeAndResourceUsage& tru);
@@ -176,8 +170,7 @@ private:
     chartype numSymbols = 0;
     chartype numRealCharacters = 0;
     chartype numDistCharacters = 0;
-    bool& logf_open;
-    std::ofstream& logf;
+    MessageSink& sink;
     /// The results, owned, by kind; each is null until its analysis runs.
     std::array<std::unique_ptr<CAnalysisResult>, static_cast<std::size_t>(ResultKind::count)>
         results;

@@ -30,14 +30,14 @@ struct BasefreqColumn {
 
 bool CanOutputBasefrequencies(const CAnalysis& analysis, BasefreqTable table) {
     if (!analysis.AreBasefreqAnalysed()) {
-        analysis.PrintMessage("I can't print the base frequencies as long as they have not been "
-                              "analysed.\n");
+        analysis.Sink().Message("I can't print the base frequencies as long as they have not been "
+                                "analysed.\n");
         return false;
     }
     // The sums read the indices 0 to 3 as A, C, G and T: other data may not even have them.
     if ((table == BasefreqTable::relativeAT || table == BasefreqTable::relativeCG) &&
         !analysis.IsNucleotideData()) {
-        analysis.PrintMessage(
+        analysis.Sink().Error(
             "Error: The sums of base frequencies (A+T, C+G) can only be printed for "
             "nucleotide data (DNA, RNA or nucleotide).\n");
         return false;

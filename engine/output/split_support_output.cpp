@@ -17,10 +17,10 @@ namespace {
  */
 bool VoruraResultsExist(const CAnalysis& analysis, bool determined, const char* missing) {
     if (!IsVoruraInitialised(analysis)) {
-        analysis.PrintMessage("Error: Vorura data structure has not been initialised.\n");
+        analysis.Sink().Error("Error: Vorura data structure has not been initialised.\n");
         return false;
     }
-    if (!determined) analysis.PrintMessage(missing);
+    if (!determined) analysis.Sink().Error(missing);
     return determined;
 }
 

@@ -1,7 +1,7 @@
 #include "engine/splits/analysis_splits.h"
 
-#include <iostream>
 #include <memory>
+#include <sstream>
 
 namespace loxa::engine {
 
@@ -21,27 +21,28 @@ void InitSplits(CAnalysis& analysis) {
 void ComputeSplits(CAnalysis& analysis) {
     CSplits* splits = GetSplits(analysis);
     if (!splits) {
-        analysis.PrintMessage("Error: Splits cannot be computed. The split data structure has "
+        analysis.Sink().Error("Error: Splits cannot be computed. The split data structure has "
                               "to be constructed first\n");
         return;
     }
     splits->assembleSplitsMap_doStats(analysis.GetSequences());
-    splits->warnIfDataStrange(std::cerr);
-    if (analysis.IsLogOpen()) splits->warnIfDataStrange(analysis.Log());
+    std::ostringstream warnings;
+    splits->warnIfDataStrange(warnings);
+    analysis.Sink().Message(warnings.str());
 }
 
 void printSplitsMap_deb(std::ostream& os, const CAnalysis& analysis) {
     if (const CSplits* splits = GetSplits(analysis))
         splits->printSplitsMap_deb(os, analysis.GetAllSymbols());
     else
-        analysis.PrintMessage(NO_SPLITS);
+        analysis.Sink().Error(NO_SPLITS);
 }
 
 void printSplitsData_deb(std::ostream& os, const CAnalysis& analysis, unsigned pos) {
     if (const CSplits* splits = GetSplits(analysis))
         splits->printSplitsData_deb(os, pos, analysis.GetAllSymbols());
     else
-        analysis.PrintMessage(NO_SPLITS);
+        analysis.Sink().Error(NO_SPLITS);
 }
 
 } // namespace loxa::engine

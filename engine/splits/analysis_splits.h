@@ -29,7 +29,7 @@ inline bool AreSplitsAnalysed(const CAnalysis& analysis) {
 void InitSplits(CAnalysis& analysis);
 /**
  * @brief Computes the splits of every position and warns about positions without letters,
- * through the analysis' messages; an error message without InitSplits().
+ * through the analysis' sink; an error message without InitSplits().
  */
 void ComputeSplits(CAnalysis& analysis);
 

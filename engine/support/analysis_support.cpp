@@ -15,15 +15,15 @@ namespace {
 /// there is no split support.
 void RunVoruraAnalysis(CAnalysis& analysis, const std::string& start,
                        const std::function<void(CVorura&)>& run) {
-    analysis.PrintMessage(start);
+    analysis.Sink().Message(start);
     TimeAndResourceUsage tru;
     CAnalysis::BeginAnalysis(tru);
     if (CVorura* vorura = GetVorura(analysis))
         run(*vorura);
     else
-        analysis.PrintMessage("Internal Error: Vorura data structure not initialised.\n");
+        analysis.Sink().Error("Internal Error: Vorura data structure not initialised.\n");
     analysis.EndAnalysis(tru);
-    analysis.PrintMessage("\n");
+    analysis.Sink().Message("\n");
 }
 
 } // namespace
@@ -32,12 +32,11 @@ void InitVorura(CAnalysis& analysis) {
     if (IsVoruraInitialised(analysis)) return;
     CSplits* splits = GetSplits(analysis);
     if (!splits) {
-        analysis.PrintMessage("Internal Error: The split support needs the splits, which have "
+        analysis.Sink().Error("Internal Error: The split support needs the splits, which have "
                               "not been computed.\n");
         return;
     }
-    analysis.SetResult(std::make_unique<CVorura>(&analysis, &analysis.GetSequences(), splits,
-                                                 analysis.GetNumDistCharacters()));
+    analysis.SetResult(std::make_unique<CVorura>(analysis, *splits));
 }
 
 void PurgeVorura(CAnalysis& analysis) {

@@ -1,7 +1,6 @@
 #include "engine/support/cvorura.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 #include <thread>
 
@@ -51,13 +50,10 @@ void CopyCounts(const Record& from, Record& to) {
 
 } // namespace
 
-CVorura::CVorura(CAnalysis* param_pana, CSequences* param_pseq, CSplits* param_pspl,
-                 unsigned param_numDistCharacters)
-    : pana(param_pana), pseq(param_pseq), pspl(param_pspl),
-      numDistCharacters(param_numDistCharacters),
+CVorura::CVorura(CAnalysis& param_pana, CSplits& param_pspl)
+    : pana(&param_pana), pseq(&param_pana.GetSequences()), pspl(&param_pspl),
+      numDistCharacters(param_pana.GetNumDistCharacters()), taxonMask(param_pana.GetTaxonMask()),
       singleSplitAnalysis_PosSupSplitData(&singleSplitAnalysis_bitset) {
-    if (!pseq || !pspl) throw "Error: Sequence or Split not.";
-    taxonMask = Set::LowBits(pseq->GetTaxaNum());
     singleSplitAnalysis_DoesPosSupSplit_Ig.assign(pseq->GetPosNum(), NotSupPosForSplit);
     singleSplitAnalysis_DoesPosSupSplit_Og.assign(pseq->GetPosNum(), NotSupPosForSplit);
 }
@@ -69,15 +65,11 @@ void CVorura::SetNumThreads(unsigned n) {
 }
 
 void CVorura::Message(const std::string& text) const {
-    if (pana)
-        pana->PrintMessage(text);
-    else
-        std::cerr << text << std::flush;
+    pana->Sink().Message(text);
 }
 
 SupportData CVorura::Data() const {
-    // Without an analysis object every index of a cell is possible.
-    return {pseq, pspl, numDistCharacters, pana ? pana->GetNumSymbols() : 256u, taxonMask};
+    return {pseq, pspl, numDistCharacters, pana->GetNumSymbols(), taxonMask};
 }
 
 SupportParameters CVorura::CurrentParameters() {
@@ -188,11 +180,11 @@ void CVorura::MultiSplits_DetSupPos(unsigned flag, parameters_evolvesearch& para
     const bool occurring = flag & 1;
     const bool search = flag & 2;
     if (search && !occurring) {
-        std::cerr << "Internal error: No group of splits specified." << std::endl;
+        pana->Sink().Error("Internal error: No group of splits specified.\n");
         return;
     }
     if (!occurring && GetNumTaxa() > 20) {
-        std::cerr << "Number of Taxa is too large for this operation." << std::endl;
+        pana->Sink().Error("Number of Taxa is too large for this operation.\n");
         return;
     }
     if (occurring)

@@ -40,9 +40,9 @@ class CVorura : public CAnalysisResult {
 public:
     static constexpr ResultKind resultKind = ResultKind::splitSupport;
 
-    /// Throws the text "Error: Sequence or Split not." without sequences or splits.
-    CVorura(CAnalysis* param_pana, CSequences* param_pseq, CSplits* param_pspl,
-            unsigned param_numDistCharacters);
+    /// The split support of @p param_pana, whose splits are @p param_pspl; both must outlive
+    /// it. It reports through the analysis' sink.
+    CVorura(CAnalysis& param_pana, CSplits& param_pspl);
     ~CVorura() override;
 
     /// The program-wide split-support parameters.

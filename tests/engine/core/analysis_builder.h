@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -65,14 +65,14 @@ struct AlignmentText {
     std::vector<unsigned> positionNumbers;
 };
 
-/// An analysis object that writes its messages nowhere but standard error.
+/// An analysis object that writes its messages to standard error.
 class BuiltAnalysis {
 public:
     explicit BuiltAnalysis(const AlignmentText& text) {
         const unsigned npos = text.rows.empty() ? 0 : static_cast<unsigned>(text.rows[0].size());
         analysis =
             std::make_unique<CAnalysis>(static_cast<unsigned>(text.rows.size()), npos, text.type,
-                                        text.symbols.c_str(), text.gap, text.missing, logOpen, log);
+                                        text.symbols.c_str(), text.gap, text.missing, sink);
         for (unsigned t = 0; t < text.rows.size(); ++t) {
             analysis->SetTaxonLabel(t, text.labels[t]);
             for (unsigned p = 0; p < npos; ++p) {
@@ -92,8 +92,7 @@ public:
     CAnalysis* operator->() { return analysis.get(); }
 
 private:
-    bool logOpen = false;
-    std::ofstream log;
+    MessageSink sink{std::cerr, std::cout};
     std::unique_ptr<CAnalysis> analysis;
 };
 

@@ -2,38 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "tests/engine/core/analysis_builder.h"
+#include "tests/engine/util/string_sink.h"
 
 namespace loxa::engine {
 namespace {
 
 constexpr unsigned NEWSTATE = 0;
 constexpr unsigned MISSING = 1;
-
-/// A log file in the test's temporary folder, read back after the analysis wrote to it.
-class LogFile {
-public:
-    LogFile() : path(testing::TempDir() + "canalysis_test.log") { stream.open(path); }
-    ~LogFile() { std::remove(path.c_str()); }
-    std::string Contents() {
-        stream.flush();
-        std::ifstream in(path);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    bool open = true;
-    std::ofstream stream;
-
-private:
-    std::string path;
-};
 
 TEST(CAnalysis, SymbolListUnderBothGapModes) {
     struct Case {
@@ -50,12 +28,11 @@ TEST(CAnalysis, SymbolListUnderBothGapModes) {
         {NEWSTATE, 0, '?', "ACGT?", 4, 5, 4},    {MISSING, 0, '?', "ACGT?", 4, 5, 4},
         {NEWSTATE, '-', 0, "ACGT-", 5, 4, 5},    {NEWSTATE, 0, 0, "ACGT", 4, 4, 4},
     };
-    bool logOpen = false;
-    std::ofstream log;
+    StringSink out;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.allSymbols + " gap mode " + std::to_string(c.gapMode));
         GapMode mode(c.gapMode);
-        const CAnalysis a(3, 2, DataTypesEnum::dna, "ACGT", c.gap, c.missing, logOpen, log);
+        const CAnalysis a(3, 2, DataTypesEnum::dna, "ACGT", c.gap, c.missing, out.sink);
         EXPECT_EQ(std::string(a.GetAllSymbols()), c.allSymbols);
         EXPECT_EQ(a.GetNumSymbols(), c.allSymbols.size());
         EXPECT_EQ(a.GetNumRealCharacters(), 4u);
@@ -90,12 +67,11 @@ TEST(CAnalysis, CellCodesBecomeSymbolIndices) {
         {NEWSTATE, '?', 5, -1}, {MISSING, '?', 4, -1},  {NEWSTATE, '?', 300, -1},
         {NEWSTATE, 0, -2, -1},  {NEWSTATE, 0, -3, 4},
     };
-    bool logOpen = false;
-    std::ofstream log;
+    StringSink out;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + " gap mode " + std::to_string(c.gapMode));
         GapMode mode(c.gapMode);
-        CAnalysis a(1, 1, DataTypesEnum::dna, "ACGT", '-', c.missing, logOpen, log);
+        CAnalysis a(1, 1, DataTypesEnum::dna, "ACGT", '-', c.missing, out.sink);
         a.SetChar(0, 0, 1);
         EXPECT_EQ(a.SetChar(0, 0, c.code), c.stored >= 0);
         EXPECT_EQ(a.GetSequences().GetChar(0, 0), c.stored >= 0 ? c.stored : 1);
@@ -119,34 +95,22 @@ TEST(CAnalysis, SymbolListsThatCannotBeAnalysed) {
     EXPECT_NE(CAnalysis::CheckSymbolList(256, 0, 0), "");
 
     GapMode mode(MISSING);
-    bool logOpen = false;
-    std::ofstream log;
-    EXPECT_THROW(CAnalysis(2, 2, DataTypesEnum::dna, "ACGT", '-', 0, logOpen, log), const char*);
+    StringSink out;
+    EXPECT_THROW(CAnalysis(2, 2, DataTypesEnum::dna, "ACGT", '-', 0, out.sink), const char*);
 }
 
-TEST(CAnalysis, MessagesAndTiming) {
-    LogFile log;
-    const CAnalysis a(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', log.open, log.stream);
-    testing::internal::CaptureStderr();
-    a.PrintMessage("Computing.\n");
-    a.PrintMessage(std::string("n = "));
-    a.PrintMessage(42u);
+TEST(CAnalysis, TimingReportsWholeSecondsThroughTheSink) {
+    StringSink out;
+    const CAnalysis a(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', out.sink);
+    EXPECT_EQ(&a.Sink(), &out.sink);
     TimeAndResourceUsage start;
     CAnalysis::BeginAnalysis(start);
     a.EndAnalysis(start);
-    a.PrintMessage("\n");
+    a.Sink().Message("\n");
     start.creation_time -= 100 * 3600 + 61;
     a.EndAnalysis(start);
-    const std::string expected = "Computing.\nn = 42Time used for analysis: 00:00:00\n"
-                                 "Time used for analysis: 100:01:01";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), expected);
-    EXPECT_EQ(log.Contents(), expected);
-
-    log.open = false;
-    testing::internal::CaptureStderr();
-    a.PrintMessage("not logged");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "not logged");
-    EXPECT_EQ(log.Contents(), expected);
+    EXPECT_EQ(out.Messages(),
+              "Time used for analysis: 00:00:00\nTime used for analysis: 100:01:01");
 }
 
 } // namespace

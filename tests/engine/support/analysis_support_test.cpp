@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "engine/splits/analysis_splits.h"
@@ -29,12 +27,10 @@ TEST(AnalysisSupport, InitAndPurge) {
 }
 
 TEST(AnalysisSupport, InitVoruraNeedsTheSplits) {
-    bool logOpen = false;
-    std::ofstream log;
-    CAnalysis ana(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', logOpen, log);
-    testing::internal::CaptureStderr();
+    StringSink out;
+    CAnalysis ana(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', out.sink);
     InitVorura(ana);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+    EXPECT_EQ(out.Messages(),
               "Internal Error: The split support needs the splits, which have not been "
               "computed.\n");
     EXPECT_FALSE(IsVoruraInitialised(ana));

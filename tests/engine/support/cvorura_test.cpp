@@ -4,10 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iostream>
 #include <map>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,19 +17,6 @@ namespace {
 using Record = splitSupportingPositionsRecord;
 
 /// Collects what is written to standard error while it lives.
-class CerrCapture {
-public:
-    CerrCapture() : saved(std::cerr.rdbuf(text.rdbuf())) {}
-    ~CerrCapture() { std::cerr.rdbuf(saved); }
-    CerrCapture(const CerrCapture&) = delete;
-    CerrCapture& operator=(const CerrCapture&) = delete;
-    std::string str() const { return text.str(); }
-
-private:
-    std::ostringstream text;
-    std::streambuf* saved;
-};
-
 /// Runs the multi-split analysis of @p flag with @p es and returns the result list.
 const std::vector<Record*>& RunMulti(TestAnalysis& a, unsigned flag,
                                      parameters_evolvesearch es = {}) {
@@ -55,16 +40,6 @@ std::array<unsigned, 9> Counts(const Record& r) {
     return {r.SupPosTotal,      r.Ig_SupNumbers[0], r.Ig_SupNumbers[1],
             r.Ig_SupNumbers[2], r.Ig_SupNumbers[3], r.Og_SupNumbers[0],
             r.Og_SupNumbers[1], r.Og_SupNumbers[2], r.Og_SupNumbers[3]};
-}
-
-TEST(CVorura, NeedsSequencesAndSplits) {
-    CSequences seq(2, 2, DataTypesEnum::dna);
-    try {
-        CVorura v(nullptr, &seq, nullptr, 4);
-        FAIL() << "no exception";
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Error: Sequence or Split not.");
-    }
 }
 
 TEST(CVorura, SingleSplitKeepsItsStatusesAndTellsWhetherItOccurs) {
@@ -156,14 +131,15 @@ TEST(CVorura, AllSplitsInEnumerationOrder) {
 TEST(CVorura, AllSplitsRefusedAboveTwentyTaxa) {
     for (const unsigned numTaxa : {20u, 21u}) {
         TestAnalysis a(std::vector<std::string>(numTaxa, "A"));
-        CerrCapture err;
+        const std::size_t before = a.Log().size();
         const std::vector<Record*>& list = RunMulti(a, 0);
         EXPECT_TRUE(a.Vorura().AreSupPosDetermined_MultiSplitsAnalysis());
+        // The refusal is a message of the analysis, so that it reaches the log too.
         if (numTaxa == 21) {
-            EXPECT_EQ(err.str(), "Number of Taxa is too large for this operation.\n");
+            EXPECT_EQ(a.Log().substr(before), "Number of Taxa is too large for this operation.\n");
             EXPECT_TRUE(list.empty());
         } else {
-            EXPECT_EQ(err.str(), "");
+            EXPECT_EQ(a.Log().substr(before), "");
             EXPECT_EQ(list.size(), (1u << 19) - 1);
         }
     }
@@ -171,9 +147,9 @@ TEST(CVorura, AllSplitsRefusedAboveTwentyTaxa) {
 
 TEST(CVorura, SearchWithoutOccurringFlagIsAnInternalError) {
     TestAnalysis a(FromColumns({"AAGG"}));
-    CerrCapture err;
+    const std::size_t before = a.Log().size();
     EXPECT_TRUE(RunMulti(a, 2).empty());
-    EXPECT_EQ(err.str(), "Internal error: No group of splits specified.\n");
+    EXPECT_EQ(a.Log().substr(before), "Internal error: No group of splits specified.\n");
     EXPECT_TRUE(a.Vorura().AreSupPosDetermined_MultiSplitsAnalysis());
 }
 

@@ -3,11 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +12,7 @@
 #include "engine/support/analysis_support.h"
 #include "engine/support/support_reference.h"
 #include "tests/engine/core/taxon_sets.h"
+#include "tests/engine/util/string_sink.h"
 
 namespace loxa::engine {
 
@@ -50,19 +47,17 @@ SetVoruraParameters(double igNoise, double ogNoise, double simIgToOg, double sim
  * @brief An analysis of a DNA alignment (A, C, G, T, '-' gap, '?' missing) given as one row of
  * text per taxon, with its splits computed and its split support made.
  *
- * Messages of the analysis go to a log file, which Log() reads back. The gap mode is set
+ * Messages of the analysis go to a string, which Log() reads back. The gap mode is set
  * before the analysis is built; the parameters are restored when the object goes.
  */
 class TestAnalysis {
 public:
     explicit TestAnalysis(const std::vector<std::string>& rows,
-                          unsigned gapMode = CAnalysis_Parameters::gapMode_newState)
-        : logPath(LogPath()) {
+                          unsigned gapMode = CAnalysis_Parameters::gapMode_newState) {
         CAnalysis::parameters.Set(CAnalysis_Parameters::flag_gapMode, gapMode);
-        log.open(logPath);
         const unsigned numPos = rows.empty() ? 0 : static_cast<unsigned>(rows[0].size());
         analysis = std::make_unique<CAnalysis>(static_cast<unsigned>(rows.size()), numPos,
-                                               DataTypesEnum::dna, "ACGT", '-', '?', logOpen, log);
+                                               DataTypesEnum::dna, "ACGT", '-', '?', out.sink);
         for (unsigned t = 0; t < rows.size(); ++t) {
             analysis->SetTaxonLabel(t, "t" + std::to_string(t + 1));
             for (unsigned p = 0; p < numPos; ++p) {
@@ -74,11 +69,6 @@ public:
         ComputeSplits(*analysis);
         InitVorura(*analysis);
     }
-    ~TestAnalysis() {
-        analysis.reset();
-        log.close();
-        std::remove(logPath.c_str());
-    }
     TestAnalysis(const TestAnalysis&) = delete;
     TestAnalysis& operator=(const TestAnalysis&) = delete;
 
@@ -88,25 +78,10 @@ public:
         return {&analysis->GetSequences(), GetSplits(*analysis), analysis->GetNumDistCharacters(),
                 analysis->GetNumSymbols(), analysis->GetTaxonMask()};
     }
-    /// Everything the analysis has printed through PrintMessage so far.
-    std::string Log() {
-        log.flush();
-        std::ifstream in(logPath);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    /// Every message the analysis has reported so far.
+    std::string Log() const { return out.Messages(); }
 
 private:
-    /// A log file of its own for each analysis of each test, also when test programs run in
-    /// parallel.
-    static std::string LogPath() {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        static const unsigned process = std::random_device{}();
-        return testing::TempDir() + "vorura_" + test->test_suite_name() + "_" + test->name() + "_" +
-               std::to_string(process) + "_" + std::to_string(++counter) + ".log";
-    }
-
     static int Code(char c) {
         switch (c) {
         case 'A':
@@ -124,11 +99,8 @@ private:
         }
     }
 
-    inline static int counter = 0;
     ParameterGuard guard;
-    bool logOpen = true;
-    std::string logPath;
-    std::ofstream log;
+    StringSink out;
     std::unique_ptr<CAnalysis> analysis;
 };
 
