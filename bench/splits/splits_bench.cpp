@@ -65,7 +65,9 @@ std::unique_ptr<CAnalysis> Recode(const loxa::bench::SimulatedAlignment& sim,
                                   loxa::engine::MessageSink& sink) {
     const unsigned taxa = static_cast<unsigned>(sim.rows.size());
     const unsigned sites = static_cast<unsigned>(sim.rows[0].size());
-    auto a = std::make_unique<CAnalysis>(taxa, sites, DataTypesEnum::dna, "ACGT", '-', '?', sink);
+    auto a = std::make_unique<CAnalysis>(taxa, sites, DataTypesEnum::dna, "ACGT", '-', '?',
+                                         loxa::engine::CAnalysis_Parameters{},
+                                         loxa::engine::CVorura_Parameters{}, sink);
     int code[256];
     std::fill(std::begin(code), std::end(code), -2);
     code['A'] = 0;
@@ -161,9 +163,6 @@ int main(int argc, char** argv) {
                   << " bytes per position\n";
     } catch (const std::exception& e) {
         std::cerr << "loxa_splits_bench: " << e.what() << '\n';
-        return 2;
-    } catch (const char* text) {
-        std::cerr << "loxa_splits_bench: " << text << '\n';
         return 2;
     }
     return 0;

@@ -10,12 +10,13 @@ namespace loxa::bench {
 
 using engine::CAnalysis;
 
-SimulatedAnalysis::SimulatedAnalysis(const SimulatedAlignment& sim) {
+SimulatedAnalysis::SimulatedAnalysis(const SimulatedAlignment& sim,
+                                     const engine::CVorura_Parameters& vorura) {
     const unsigned taxa = static_cast<unsigned>(sim.rows.size());
     const unsigned sites = taxa ? static_cast<unsigned>(sim.rows[0].size()) : 0;
     if (taxa > engine::MAX_TAXA) throw std::runtime_error("an analysis holds at most 256 taxa");
     analysis = std::make_unique<CAnalysis>(taxa, sites, engine::DataTypesEnum::dna, "ACGT", '-',
-                                           '?', sink);
+                                           '?', engine::CAnalysis_Parameters{}, vorura, sink);
     // The codes of the characters block: the symbol's index, -3 for a gap, -2 for missing.
     std::array<int, 256> code;
     code.fill(-2);

@@ -23,8 +23,10 @@ namespace loxa::bench {
  */
 class SimulatedAnalysis {
 public:
-    /// Throws std::runtime_error for more than 256 taxa.
-    explicit SimulatedAnalysis(const SimulatedAlignment& sim);
+    /// Built with the default global parameters and the split-support parameters @p vorura;
+    /// throws std::runtime_error for more than 256 taxa.
+    explicit SimulatedAnalysis(const SimulatedAlignment& sim,
+                               const engine::CVorura_Parameters& vorura = {});
 
     engine::CAnalysis& Analysis() { return *analysis; }
 

@@ -40,7 +40,6 @@
 namespace {
 
 using loxa::engine::CAnalysis;
-using loxa::engine::CAnalysis_Parameters;
 using loxa::engine::CVorura;
 using loxa::engine::parameters_evolvesearch;
 using loxa::engine::parameters_printMultiSplits;
@@ -81,7 +80,7 @@ std::array<unsigned, 9> Counts(const splitSupportingPositionsRecord& r) {
 
 /// The median time of @p runs occurring-split analyses on @p threads threads (0: all).
 double TimeAnalysis(CAnalysis& analysis, unsigned threads, unsigned runs) {
-    CVorura::SetNumThreads(threads);
+    GetVorura(analysis)->SetNumThreads(threads);
     std::vector<double> times;
     for (unsigned r = 0; r < runs; ++r) {
         parameters_evolvesearch es;
@@ -166,9 +165,7 @@ int Run(const Options& o) {
                 ? list.size()
                 : std::min<std::size_t>(list.size(),
                                         Value<unsigned>("--reference", o.reference.c_str()));
-        const SupportParameters par{
-            CVorura::parameters,
-            CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
+        const SupportParameters par = vorura.CurrentParameters();
         const loxa::engine::SupportData data{&analysis.GetSequences(), GetSplits(analysis),
                                              analysis.GetNumDistCharacters(),
                                              analysis.GetNumSymbols(), analysis.GetTaxonMask()};

@@ -2,12 +2,15 @@
 
 #include "engine/core/canalysis.h"
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "engine/command/console.h"
 #include "engine/command/constants.h"
 #include "engine/command/mynexustoken.h"
+#include "engine/util/internal_error.h"
 #include "engine/util/time_and_resource_usage.h"
 #include "nexus/nxsexception.h"
 
@@ -23,17 +26,18 @@ CSpect::CSpect() : sink(std::cerr, std::cout) {
 }
 
 CSpect::~CSpect() {
-    for (nexus::NxsBlock* b :
-         std::initializer_list<nexus::NxsBlock*>{data, distances, characters, trees, taxa}) {
+    for (nexus::NxsBlock* b : std::initializer_list<nexus::NxsBlock*>{
+             data.get(), distances.get(), characters.get(), trees.get(), taxa.get()}) {
         if (b) Detach(b);
     }
-    delete data;
-    delete distances;
-    delete characters;
-    delete assumptions;
-    delete trees;
-    delete taxa;
-    delete analysis;
+    // The analysis first, then every block before the taxa it refers to.
+    analysis.reset();
+    data.reset();
+    distances.reset();
+    characters.reset();
+    assumptions.reset();
+    trees.reset();
+    taxa.reset();
 }
 
 void CSpect::FactoryDefaults() {
@@ -43,18 +47,18 @@ void CSpect::FactoryDefaults() {
 }
 
 void CSpect::Run(const char* infile) {
-    taxa = new nexus::NxsTaxaBlock();
-    trees = new nexus::NxsTreesBlock(taxa);
-    assumptions = new myNxsAssumptionsBlock(taxa);
-    characters = new nexus::NxsCharactersBlock(taxa, assumptions);
-    distances = new nexus::NxsDistancesBlock(taxa);
-    data = new nexus::NxsDataBlock(taxa, assumptions);
-    Add(taxa);
-    Add(trees);
-    Add(assumptions);
-    Add(characters);
-    Add(distances);
-    Add(data);
+    taxa = std::make_unique<nexus::NxsTaxaBlock>();
+    trees = std::make_unique<nexus::NxsTreesBlock>(taxa.get());
+    assumptions = std::make_unique<myNxsAssumptionsBlock>(taxa.get());
+    characters = std::make_unique<nexus::NxsCharactersBlock>(taxa.get(), assumptions.get());
+    distances = std::make_unique<nexus::NxsDistancesBlock>(taxa.get());
+    data = std::make_unique<nexus::NxsDataBlock>(taxa.get(), assumptions.get());
+    Add(taxa.get());
+    Add(trees.get());
+    Add(assumptions.get());
+    Add(characters.get());
+    Add(distances.get());
+    Add(data.get());
     Add(this);
     quit_now = false;
 
@@ -106,6 +110,13 @@ void CSpect::HandleNextCommand() {
         Read(token);
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
+    } catch (const InternalError& x) {
+        sink.Error(std::string("\n") + x.what() + "\n");
+    } catch (const std::bad_alloc&) {
+        sink.Error("\nError: There is not enough memory for this command; it has been "
+                   "abandoned.\n");
+    } catch (const std::exception& x) {
+        sink.Error(std::string("\nError: ") + x.what() + "\n");
     }
     sink.Flush();
 }
@@ -156,8 +167,8 @@ nexus::NxsCharactersBlock* CSpect::RequestCurCharactersblock(const NxsToken& tok
         ThrowError("Major inconsitency: The CHARACTERS block and the DATA block are both "
                    "non-empty.\n This situation should never occur.",
                    token);
-    if (inCharacters) return characters;
-    if (inData) return data;
+    if (inCharacters) return characters.get();
+    if (inData) return data.get();
     ThrowError("No CHARACTERS block or DATA block has been red in.\n"
                "Use the command \"exe filename\" to read in a nexus file with\n"
                "a CHARACTERS or DATA block before executing this command.",

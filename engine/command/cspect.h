@@ -7,10 +7,13 @@
  */
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/command/mynxsassumptionsblock.h"
+#include "engine/core/canalysis_parameters.h"
+#include "engine/core/cvorura_parameters.h"
 #include "engine/util/message_sink.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
@@ -53,11 +56,19 @@ public:
 
     /// Wraps the line in @c next_command into a one-command LOXA block text.
     void PreprocessNextCommand();
-    /// Executes the wrapped text in @c next_command.
+    /**
+     * @brief Executes the wrapped text in @c next_command: the boundary of a command, where
+     * its errors (NxsException), internal errors (InternalError) and failures of the system
+     * (no memory) are reported and end the command, not the program.
+     */
     void HandleNextCommand();
 
     /// Where the interpreter, the analysis and everything they run report.
     MessageSink& Sink() { return sink; }
+    /// The global and split-support parameters of the program run, with which the next
+    /// analysis is built.
+    const CAnalysis_Parameters& GetGlobalParameters() const { return globalParameters; }
+    const CVorura_Parameters& GetVoruraParameters() const { return voruraParameters; }
 
     // As a block.
     unsigned CharLabelToNumber(nexus::NxsString label) override;
@@ -131,15 +142,15 @@ private:
     void HandleShowSplits(nexus::NxsToken& token);
 
     /**
-     * @brief Builds the analysis object of the alignment in @p theCharacters into
-     * @p theAnalysis: its active taxa in order, their labels with blanks as underscores,
+     * @brief The analysis object of the alignment in @p theCharacters, with the settings of
+     * the program run: its active taxa in order, their labels with blanks as underscores,
      * and its active characters with their original numbers.
      *
-     * Leaves @p theAnalysis null, after printing why, when the alignment cannot be analysed:
+     * Null, after printing why, when the alignment cannot be analysed:
      * more than 256 or fewer than two active taxa, gaps to be treated as missing without a
      * missing symbol, or a state without a symbol of its own.
      */
-    void InitAnalysis(CAnalysis*& theAnalysis, nexus::NxsCharactersBlock* theCharacters);
+    std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters);
     /**
      * @brief The code of the cell of row @p i, storage column @p j: -3 for a gap, -2 for
      * missing data and for a cell of two or more states, otherwise its state's position in
@@ -189,14 +200,19 @@ private:
     bool quit_now = false;
     nexus::NxsString logfname;
 
-    nexus::NxsTreesBlock* trees = nullptr;
-    myNxsAssumptionsBlock* assumptions = nullptr;
-    nexus::NxsTaxaBlock* taxa = nullptr;
-    nexus::NxsCharactersBlock* characters = nullptr;
-    nexus::NxsDataBlock* data = nullptr;
-    nexus::NxsDistancesBlock* distances = nullptr;
+    /// The settings of the program run, copied into each new analysis object.
+    CAnalysis_Parameters globalParameters;
+    CVorura_Parameters voruraParameters;
+
+    /// The data blocks, made by Run().
+    std::unique_ptr<nexus::NxsTreesBlock> trees;
+    std::unique_ptr<myNxsAssumptionsBlock> assumptions;
+    std::unique_ptr<nexus::NxsTaxaBlock> taxa;
+    std::unique_ptr<nexus::NxsCharactersBlock> characters;
+    std::unique_ptr<nexus::NxsDataBlock> data;
+    std::unique_ptr<nexus::NxsDistancesBlock> distances;
     /// Owned; null while no analysis object exists.
-    CAnalysis* analysis = nullptr;
+    std::unique_ptr<CAnalysis> analysis;
 };
 
 } // namespace loxa::engine

@@ -17,13 +17,12 @@ using nexus::NxsString;
 using nexus::NxsToken;
 
 void CSpect::PurgeAnalysis() {
-    delete analysis;
-    analysis = nullptr;
+    analysis.reset();
 }
 
 CAnalysis* CSpect::RequestAnalysis(const NxsToken& token) {
-    if (!analysis) InitAnalysis(analysis, RequestCurCharactersblock(token));
-    return analysis;
+    if (!analysis) analysis = InitAnalysis(RequestCurCharactersblock(token));
+    return analysis.get();
 }
 
 int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, unsigned j) {
@@ -31,8 +30,7 @@ int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, 
     return theCharacters->GetInternalRepresentation(i, j, 0);
 }
 
-void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharacters) {
-    theAnalysis = nullptr;
+std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters) {
     const unsigned ntax = theCharacters->GetNTax();
     const unsigned activeTaxa = theCharacters->GetNumActiveTaxa();
     const unsigned nchar = theCharacters->GetNChar();
@@ -50,16 +48,18 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
                             std::to_string(activeTaxa) + ".";
         if (activeTaxa > MAX_TAXA) error += "\nUse the \"delete\" command to leave taxa out.";
         sink.Line(error + " No analysis has been built.");
-        return;
+        return nullptr;
     }
-    const std::string symbolError = CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing);
+    const std::string symbolError =
+        CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing, globalParameters.gapMode);
     if (!symbolError.empty()) {
         sink.Line(symbolError);
-        return;
+        return nullptr;
     }
 
-    auto built = std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(),
-                                             symbols, gap, missing, sink);
+    auto built =
+        std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(), symbols,
+                                    gap, missing, globalParameters, voruraParameters, sink);
     std::vector<unsigned> columns;
     columns.reserve(activeChars);
     for (unsigned j = 0; j < nchar; ++j) {
@@ -88,11 +88,11 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
             else
                 error += " a cell for which the data set defines no symbol.";
             sink.Line(error + " No analysis has been built.");
-            return;
+            return nullptr;
         }
         ++row;
     }
-    theAnalysis = built.release();
+    return built;
 }
 
 } // namespace loxa::engine

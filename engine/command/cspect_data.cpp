@@ -38,7 +38,7 @@ void CSpect::ApplySelection(NxsToken& token, const SelectionCommand& command) {
     NxsUnsignedSet set;
     bool only = false;
     NxsSetReader reader(token, (block.*command.highest)(), set, block, command.settype,
-                        assumptions);
+                        assumptions.get());
     reader.Run_lookingForOnlyOption(only);
     if (only) {
         for (unsigned i = (block.*command.count)(); i-- > 0;) (block.*command.reverse)(i);

@@ -55,17 +55,25 @@ void CSpect::HandleExecute(NxsToken& token) {
 
     sink.Console("\nOpening file \"" + fn + "\".\n");
     std::ifstream inf(fn, std::ios::binary | std::ios::in);
-    inf_list.push_back(fn);
-    inf_paths.push_back(path);
+    // The file is being executed while this lives, also when an internal error ends the
+    // command from within the file.
+    struct Executing {
+        CSpect& spect;
+        Executing(CSpect& s, const NxsString& name, const std::string& canonical) : spect(s) {
+            spect.inf_list.push_back(name);
+            spect.inf_paths.push_back(canonical);
+        }
+        ~Executing() {
+            spect.inf_list.pop_back();
+            spect.inf_paths.pop_back();
+        }
+    } executing(*this, fn, path);
     MyNexusToken ftoken(inf, sink);
     try {
         Execute(ftoken, true);
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
     }
-    inf.close();
-    inf_list.pop_back();
-    inf_paths.pop_back();
     // Every alignment is found in the characters block, wherever the file put it.
     if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
 }

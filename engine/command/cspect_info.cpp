@@ -31,12 +31,12 @@ void CSpect::HandleShow(NxsToken& token) {
         nexus::NxsBlock* block;
         const char* found;
     } stored[] = {
-        {taxa, "\n  TAXA block found"},
-        {trees, "\n  TREES block found"},
-        {assumptions, "\n  ASSUMPTIONS block found"},
-        {distances, "\n  DISTANCES block found"},
-        {characters, "\n  CHARACTERS block found"},
-        {data, "\n  DATA block found"},
+        {taxa.get(), "\n  TAXA block found"},
+        {trees.get(), "\n  TREES block found"},
+        {assumptions.get(), "\n  ASSUMPTIONS block found"},
+        {distances.get(), "\n  DISTANCES block found"},
+        {characters.get(), "\n  CHARACTERS block found"},
+        {data.get(), "\n  DATA block found"},
     };
     WriteOutput(out, Channel::messages, "Current nexus-block contents", "(Show)",
                 [&](std::ostream& os, bool logCopy) {

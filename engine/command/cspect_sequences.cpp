@@ -82,7 +82,7 @@ bool hasPositions(const CAnalysis& analysis) {
 void CSpect::PrintGlobalParameters(const char* heading, const char* prefix, unsigned flag) {
     std::ostringstream text;
     text << heading;
-    CAnalysis::parameters.Show(text, prefix, flag);
+    globalParameters.Show(text, prefix, flag);
     sink.Message(text.str());
 }
 
@@ -94,16 +94,14 @@ void CSpect::HandleSetGlobalParameters(NxsToken& token) {
         NxsString value;
         unsigned changed = 0;
         if (IsOption_andIfTrue_GetNextToken(token, "Gapmode", value, "'NewState' or 'Missing'")) {
-            unsigned mode = CAnalysis_Parameters::gapMode_newState;
             if (value.IsCapAbbreviation("Newstate"))
-                mode = CAnalysis_Parameters::gapMode_newState;
+                globalParameters.gapMode = GapMode::newState;
             else if (value.IsCapAbbreviation("Missing"))
-                mode = CAnalysis_Parameters::gapMode_missing;
+                globalParameters.gapMode = GapMode::missing;
             else
                 ThrowError(NxsString("Error: Unknown or ambiguous keyword \"") + value +
                                "\" has been encountered as value of the \"GapMode\" parameter. ",
                            token);
-            CAnalysis::parameters.Set(CAnalysis_Parameters::flag_gapMode, mode);
             changed = CAnalysis_Parameters::flag_gapMode;
         } else if (IsOption_andIfTrue_GetNextToken(token, "ConsensusThreshold", value,
                                                    "a real number in the range 0..1",
@@ -130,7 +128,7 @@ void CSpect::HandleSetGlobalParameters(NxsToken& token) {
                 shown += threshold;
                 outOfRange(shown);
             }
-            CAnalysis::parameters.Set(CAnalysis_Parameters::flag_consensusThreshold, threshold);
+            globalParameters.consensusThreshold = threshold;
             changed = CAnalysis_Parameters::flag_consensusThreshold;
         } else {
             NxsString msg("Error: Parameter \"");

@@ -1,7 +1,9 @@
 // The split-support commands: SetVoruraParameters, ShowVoruraParameters, VoruraDetSupPos,
 // VoruraMultiSplitsDetSupPos, PrVoruraSupPos, PrVoruraMultiSplitsSupPos and VoruraReport.
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 #include "engine/command/chandle_out_file.h"
@@ -21,16 +23,22 @@ using nexus::NxsToken;
 
 namespace {
 
-/// The split-support parameters by the keywords that name them.
+/// The split-support parameters by the keywords that name them: the bit of each for Show()
+/// and the field of the real ones.
 const struct {
     const char* keyword;
     unsigned number;
+    double CVorura_Parameters::*real;
 } kVoruraParameters[] = {
-    {"MAXInGroupNoise", CVorura_Parameters::flag_ingroup_split_noise},
-    {"MAXOutGroupNoise", CVorura_Parameters::flag_outgroup_split_noise},
-    {"MAXSIMIgtoog", CVorura_Parameters::flag_max_sim_ing_to_outg},
-    {"MAXSIMOgtoig", CVorura_Parameters::flag_max_sim_outg_to_ing},
-    {"SEQuenceComparison", CVorura_Parameters::flag_seqSimilarityMethod},
+    {"MAXInGroupNoise", CVorura_Parameters::flag_ingroup_split_noise,
+     &CVorura_Parameters::ingroup_split_noise},
+    {"MAXOutGroupNoise", CVorura_Parameters::flag_outgroup_split_noise,
+     &CVorura_Parameters::outgroup_split_noise},
+    {"MAXSIMIgtoog", CVorura_Parameters::flag_max_sim_ing_to_outg,
+     &CVorura_Parameters::max_sim_ing_to_outg},
+    {"MAXSIMOgtoig", CVorura_Parameters::flag_max_sim_outg_to_ing,
+     &CVorura_Parameters::max_sim_outg_to_ing},
+    {"SEQuenceComparison", CVorura_Parameters::flag_seqSimilarityMethod, nullptr},
 };
 
 const char* kErrorSupPosNotDetermined = "command:\nSupporting positions can only be printed after "
@@ -57,9 +65,9 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
         token.GetNextToken();
         if (!NextOption(token)) return;
         const NxsString name = token.GetToken();
-        unsigned number = 0;
-        for (const auto& p : kVoruraParameters)
-            if (number == 0 && token.Abbreviation(p.keyword)) number = p.number;
+        const auto* parameter =
+            std::find_if(std::begin(kVoruraParameters), std::end(kVoruraParameters),
+                         [&token](const auto& p) { return token.Abbreviation(p.keyword); });
 
         token.GetNextToken();
         if (!token.Equals("="))
@@ -73,20 +81,20 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
             ThrowError("Expecting a parameter value at this position, but found ';' instead",
                        token);
         const NxsString value = token.GetToken();
-        if (number == 0)
+        if (parameter == std::end(kVoruraParameters))
             ThrowError(NxsString("Error: Unknown or ambiguous parameter \"") + name +
                            "\" has been encountered while processing the \"SetVoruraParameters\" "
                            "command.\nIt could be that you have forgotten a \";\"to separate two "
                            "successive commands.",
                        token);
 
-        if (number == CVorura_Parameters::flag_seqSimilarityMethod) {
+        if (!parameter->real) {
             if (value.Abbreviates("Pairwise"))
-                CVorura::parameters.Set(number,
-                                        unsigned{CVorura_Parameters::seqSimilarityMethod_pairwise});
+                voruraParameters.seqSimilarityMethod =
+                    CVorura_Parameters::seqSimilarityMethod_pairwise;
             else if (value.Abbreviates("Consensus"))
-                CVorura::parameters.Set(
-                    number, unsigned{CVorura_Parameters::seqSimilarityMethod_consensus});
+                voruraParameters.seqSimilarityMethod =
+                    CVorura_Parameters::seqSimilarityMethod_consensus;
             else
                 ThrowOnUnknownOptionValue(token, "SequenceComparison", value);
         } else {
@@ -109,10 +117,12 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                 sink.Line(message);
                 continue;
             }
-            CVorura::parameters.Set(number, x);
+            voruraParameters.*parameter->real = x;
         }
+        // The split support has been discarded; its next evaluation reads the new values.
+        if (analysis) analysis->SetVoruraParameters(voruraParameters);
         std::ostringstream shown;
-        CVorura::parameters.Show(shown, "Parameter value has been changed: ", number);
+        voruraParameters.Show(shown, "Parameter value has been changed: ", parameter->number);
         sink.Message(shown.str());
     }
 }
@@ -121,7 +131,7 @@ void CSpect::HandleVoruraShowParameters(NxsToken& token) {
     DemandCommandEnd(token, "ShowVoruraParameters");
     std::ostringstream shown;
     shown << "The vorura parameters have the following values:\n";
-    CVorura::parameters.Show(shown, "  ", CVorura_Parameters::flag_all_parameter);
+    voruraParameters.Show(shown, "  ", CVorura_Parameters::flag_all_parameter);
     sink.Message(shown.str());
 }
 
@@ -133,7 +143,7 @@ void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
     }
     nexus::NxsUnsignedSet taxa;
     nexus::NxsSetReader reader(token, block.GetNTaxTotal(), taxa, block,
-                               nexus::NxsSetReader::taxset, assumptions);
+                               nexus::NxsSetReader::taxset, assumptions.get());
     if (!reader.Run()) SkipToSemicolon(token);
 
     // A taxon's bit is its row in the analysis, which holds the active rows in order.

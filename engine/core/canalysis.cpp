@@ -2,27 +2,30 @@
 
 #include <cstring>
 
-namespace loxa::engine {
+#include "engine/util/internal_error.h"
 
-CAnalysis_Parameters CAnalysis::parameters;
+namespace loxa::engine {
 
 namespace {
 
 /// Symbol indices are chartype values, and numSymbols itself marks an undefined index.
 constexpr std::size_t MAX_SYMBOLS = 255;
 
-bool gapsAreMissing() {
-    return CAnalysis::parameters.Get_u(CAnalysis_Parameters::flag_gapMode) ==
-           CAnalysis_Parameters::gapMode_missing;
+/// The taxon mask of @p n taxa.
+TaxonSet maskOf(unsigned n) {
+    if (n > MAX_TAXA) throw InternalError("Internal error. An analysis holds at most 256 taxa.");
+    return TaxonSet::LowBits(n);
 }
 
 } // namespace
 
-std::string CAnalysis::CheckSymbolList(std::size_t numBlockSymbols, char GapSym, char MisSym) {
-    if (GapSym && !MisSym && gapsAreMissing())
+std::string CAnalysis::CheckSymbolList(std::size_t numBlockSymbols, char GapSym, char MisSym,
+                                       GapMode gapMode) {
+    const bool gapsAreMissing = gapMode == GapMode::missing;
+    if (GapSym && !MisSym && gapsAreMissing)
         return "I cannot treat gaps as missing, if no missing symbol is specified. "
                "Initialisation aborded.";
-    const std::size_t total = numBlockSymbols + (GapSym && !gapsAreMissing()) + (MisSym != 0);
+    const std::size_t total = numBlockSymbols + (GapSym && !gapsAreMissing) + (MisSym != 0);
     if (total > MAX_SYMBOLS)
         return "Error: The data set has " + std::to_string(numBlockSymbols) +
                " symbols; together with the gap and missing symbols an analysis can hold at "
@@ -32,13 +35,16 @@ std::string CAnalysis::CheckSymbolList(std::size_t numBlockSymbols, char GapSym,
 }
 
 CAnalysis::CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const char* char_list,
-                     char GapSym, char MisSym, MessageSink& param_sink)
-    : taxaNum(NTaxa), posNum(NPos), taxonMask(TaxonSet::LowBits(NTaxa)), seq(NTaxa, NPos, DType),
-      tax(NTaxa), dataType(DType), allSymbols(char_list), sink(param_sink) {
-    if (!CheckSymbolList(allSymbols.size(), GapSym, MisSym).empty())
-        throw "Internal error. Invalid symbol list.";
+                     char GapSym, char MisSym, const CAnalysis_Parameters& param_parameters,
+                     const CVorura_Parameters& param_voruraParameters, MessageSink& param_sink)
+    : parameters(param_parameters), voruraParameters(param_voruraParameters), taxaNum(NTaxa),
+      posNum(NPos), taxonMask(maskOf(NTaxa)), seq(NTaxa, NPos, DType), tax(NTaxa), dataType(DType),
+      allSymbols(char_list), sink(param_sink) {
+    if (!CheckSymbolList(allSymbols.size(), GapSym, MisSym, parameters.gapMode).empty())
+        throw InternalError("Internal error. Invalid symbol list.");
+    const bool gapsAreMissing = parameters.gapMode == GapMode::missing;
     numRealCharacters = numDistCharacters = numSymbols = static_cast<chartype>(allSymbols.size());
-    if (GapSym && !gapsAreMissing()) {
+    if (GapSym && !gapsAreMissing) {
         gapIndex = numSymbols++;
         ++numDistCharacters;
         allSymbols += GapSym;
@@ -47,7 +53,7 @@ CAnalysis::CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const c
         missingIndex = numSymbols++;
         allSymbols += MisSym;
     }
-    if (!GapSym || gapsAreMissing()) gapIndex = numSymbols;
+    if (!GapSym || gapsAreMissing) gapIndex = numSymbols;
     if (!MisSym) missingIndex = numSymbols;
 }
 
@@ -61,7 +67,7 @@ bool CAnalysis::SetChar(unsigned ti, unsigned pi, int c) {
     if (c >= 0) {
         if (static_cast<unsigned>(c) >= numRealCharacters) return false;
         index = static_cast<unsigned>(c);
-    } else if (c == -2 || (c == -3 && gapsAreMissing())) {
+    } else if (c == -2 || (c == -3 && parameters.gapMode == GapMode::missing)) {
         index = missingIndex;
     } else {
         index = gapIndex;

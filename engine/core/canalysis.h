@@ -18,6 +18,7 @@
 #include "engine/core/cbasefreq.h"
 #include "engine/core/csequences.h"
 #include "engine/core/ctaxa.h"
+#include "engine/core/cvorura_parameters.h"
 #include "engine/core/taxon_set.h"
 #include "engine/util/message_sink.h"
 #include "engine/util/time_and_resource_usage.h"
@@ -55,24 +56,28 @@ public:
      *
      * @param char_list the alignment's symbols, zero-terminated.
      * @param GapSym, MisSym the gap and missing symbols; 0 means not defined.
+     * @param param_parameters, param_voruraParameters the global and split-support
+     * parameters of the analysis, copied.
      * @param param_sink where the analysis reports; it must outlive the analysis.
-     * The symbol list must pass CheckSymbolList(); otherwise the text "Internal error.
-     * Invalid symbol list." is thrown.
+     * More than MAX_TAXA taxa, or a symbol list that fails CheckSymbolList(), throw an
+     * InternalError.
      */
     CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const char* char_list,
-              char GapSym, char MisSym, MessageSink& param_sink);
+              char GapSym, char MisSym, const CAnalysis_Parameters& param_parameters,
+              const CVorura_Parameters& param_voruraParameters, MessageSink& param_sink);
     ~CAnalysis();
     CAnalysis(const CAnalysis&) = delete;
     CAnalysis& operator=(const CAnalysis&) = delete;
 
     /**
      * @brief Why no analysis can be built on an alignment with @p numBlockSymbols symbols and
-     * these gap and missing symbols under the current gap mode; empty when one can.
+     * these gap and missing symbols in gap mode @p gapMode; empty when one can.
      *
      * Gaps cannot be treated as missing without a missing symbol, and the symbol indices
      * (with the gap and missing symbols) must fit below 255.
      */
-    static std::string CheckSymbolList(std::size_t numBlockSymbols, char GapSym, char MisSym);
+    static std::string CheckSymbolList(std::size_t numBlockSymbols, char GapSym, char MisSym,
+                                       GapMode gapMode);
 
     /**
      * @brief Stores the code @p c of a cell: a symbol's position in the symbol list (c >= 0),
@@ -151,12 +156,19 @@ public:
      */
     void EndAnalysis(const TimeAndResourceUsage& tru) const;
 
-    /// The global parameters, shared by every analysis of the program run.
-    static CAnalysis_Parameters parameters;
+    /// The global parameters the analysis was built with.
+    const CAnalysis_Parameters& GetParameters() const { return parameters; }
+    /// The split-support parameters of the analysis; the split support reads them when it
+    /// evaluates a split.
+    const CVorura_Parameters& GetVoruraParameters() const { return voruraParameters; }
+    /// Replaces the split-support parameters, as the interpreter does when they change.
+    void SetVoruraParameters(const CVorura_Parameters& p) { voruraParameters = p; }
 
 private:
     static constexpr std::size_t Slot(ResultKind kind) { return static_cast<std::size_t>(kind); }
 
+    CAnalysis_Parameters parameters;
+    CVorura_Parameters voruraParameters;
     unsigned taxaNum;
     unsigned posNum;
     TaxonSet taxonMask;

@@ -3,7 +3,7 @@
 
 /**
  * @file
- * @brief The program-wide parameters of the split-support analysis.
+ * @brief The parameters of the split-support analysis.
  */
 
 #include <ostream>
@@ -12,7 +12,10 @@ namespace loxa::engine {
 
 /**
  * @brief Noise levels and sequence-similarity limits (fractions from 0 to 1) and the
- * similarity method; one instance for the whole program run.
+ * similarity method.
+ *
+ * The interpreter keeps the values of the program run, which the SetVoruraParameters command
+ * changes; the analysis object holds a copy, which the split support reads.
  */
 class CVorura_Parameters {
 public:
@@ -25,11 +28,6 @@ public:
         flag_all_parameter = 31
     };
     enum { seqSimilarityMethod_pairwise = 0, seqSimilarityMethod_consensus = 1 };
-
-    /// Parameters 1, 2, 4 and 8; another number throws "Internal error. Unknown parameter_number".
-    void Set(unsigned parameter_number, double parameter_value);
-    /// Parameter 16; another number throws "Internal error. Unknown parameter_number".
-    void Set(unsigned parameter_number, unsigned parameter_value);
 
     /// One line per bit of @p flag, in the order 1, 2, 4, 8, 16: @p str, the label, the value.
     void Show(std::ostream& os, const char* str, unsigned flag) const;

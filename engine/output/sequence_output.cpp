@@ -6,7 +6,6 @@
 #include <cctype>
 #include <functional>
 #include <iomanip>
-#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "engine/output/output_labels.h"
 #include "engine/output/print_special.h"
 #include "engine/output/stream_format_guard.h"
+#include "engine/util/internal_error.h"
 
 namespace loxa::engine {
 
@@ -199,17 +199,15 @@ void OutputSequence_fasta(std::ostream& os, const CAnalysis& analysis, unsigned 
 
 void OutputConsensusSequence(std::ostream& os, const CAnalysis& analysis, SequenceFormat format,
                              unsigned num_interleave) {
-    if (format == SequenceFormat::phylip) {
-        std::cerr << "Internal error in OutputConsensusSequence." << std::endl;
-        return;
-    }
+    if (format == SequenceFormat::phylip)
+        throw InternalError("Internal error. The consensus sequence has no PHYLIP form.");
     const unsigned numDistCharacters = analysis.GetNumDistCharacters();
     std::vector<chartype> consensus(analysis.GetNumPos());
     TaxonSet everyTaxon;
     for (unsigned t = 0; t < analysis.GetNumTaxa(); ++t) everyTaxon.set(t);
-    analysis.GetSequences().ConsensusSequence(
-        consensus, everyTaxon, numDistCharacters, analysis.GetNumSymbols(),
-        CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold));
+    analysis.GetSequences().ConsensusSequence(consensus, everyTaxon, numDistCharacters,
+                                              analysis.GetNumSymbols(),
+                                              analysis.GetParameters().consensusThreshold);
 
     // Index numDistCharacters is "no consensus": the missing index when there is one.
     std::string symbols(analysis.GetAllSymbols(), analysis.GetNumSymbols());

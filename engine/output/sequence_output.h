@@ -52,8 +52,7 @@ void OutputSequence_fasta(std::ostream& os, const CAnalysis& analysis, unsigned 
  * positions), or as a FASTA record "> Consensus sequence".
  *
  * A position without consensus is written as the missing symbol, or '?' when none is
- * defined. There is no PHYLIP form: it writes "Internal error in OutputConsensusSequence."
- * to standard error.
+ * defined. There is no PHYLIP form: @p format phylip throws an InternalError.
  */
 void OutputConsensusSequence(std::ostream& os, const CAnalysis& analysis, SequenceFormat format,
                              unsigned num_interleave);

@@ -5,6 +5,8 @@
 #include <bit>
 #include <utility>
 
+#include "engine/util/internal_error.h"
+
 namespace loxa::engine {
 
 namespace {
@@ -70,7 +72,7 @@ CSplits::CSplits(unsigned param_taxaNum, unsigned param_posNum, unsigned param_n
       missingSymbol_storageIndex(param_missingSymbol_storageIndex), diffLetters(posNum, 0) {
     if (taxaNum > Set::size() || numSymbols > 255 || numDistCharacters > numSymbols ||
         gapSymbol_storageIndex > numSymbols || missingSymbol_storageIndex > numSymbols)
-        throw "Internal error. Too many taxa or symbols for the split data.";
+        throw InternalError("Internal error. Too many taxa or symbols for the split data.");
     FullSplit = Set::LowBits(taxaNum);
     missingSets.Intern(FullSplit);
     missingCounts.push_back(0);
@@ -84,7 +86,7 @@ CSplits::CSplits(unsigned param_taxaNum, unsigned param_posNum, unsigned param_n
 
 void CSplits::assembleSplitsMap_doStats(const CSequences& seq) {
     if (seq.GetTaxaNum() != taxaNum || seq.GetPosNum() != posNum)
-        throw "Internal error. The alignment does not match the split data.";
+        throw InternalError("Internal error. The alignment does not match the split data.");
     std::fill(positionStatistics_ul.begin(), positionStatistics_ul.end(), 0);
     missingSets = CTaxonSetTable();
     missingSets.Intern(FullSplit);
@@ -99,7 +101,7 @@ void CSplits::assembleSplitsMap_doStats(const CSequences& seq) {
     for (unsigned first = 0; first < posNum; first += BLOCK) {
         const unsigned n = std::min(BLOCK, posNum - first);
         if (!buildColumnSets(seq, first, n, numSymbols, block.data()))
-            throw "Internal error. A cell of the alignment is not a symbol index.";
+            throw InternalError("Internal error. A cell of the alignment is not a symbol index.");
         letters.clear();
         for (unsigned j = 0; j < n; ++j)
             pairsAtPos[first + j] = static_cast<std::uint8_t>(
@@ -177,12 +179,12 @@ void CSplits::warnIfDataStrange(std::ostream& os) const {
 }
 
 unsigned CSplits::GetNumMissingAtPos(unsigned pos) const {
-    if (pos >= posNum) throw "Error.";
+    if (pos >= posNum) throw InternalError("Internal error. No such position of the split data.");
     return IsMissingIndexed() ? missingCounts[missingSetOfPos[pos]] : 0;
 }
 
 unsigned CSplits::GetNumDiffLettersAtPos(unsigned pos) const {
-    if (pos >= posNum) throw "Error.";
+    if (pos >= posNum) throw InternalError("Internal error. No such position of the split data.");
     return diffLetters[pos];
 }
 

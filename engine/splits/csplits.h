@@ -54,7 +54,7 @@ public:
      * @param param_missingSymbol_storageIndex the missing symbol's index, @p param_numSymbols
      * when none is defined.
      * More than 256 taxa, more than 255 symbols or indices beyond @p param_numSymbols throw
-     * the text "Internal error. Too many taxa or symbols for the split data.".
+     * an InternalError.
      */
     CSplits(unsigned param_taxaNum, unsigned param_posNum, unsigned param_numDistCharacters,
             unsigned param_numSymbols, unsigned param_gapSymbol_storageIndex,
@@ -65,7 +65,7 @@ public:
      * @p seq, replacing any earlier result.
      *
      * @p seq must have the dimensions given at construction and every cell below
-     * numSymbols; otherwise the text "Internal error. ..." is thrown.
+     * numSymbols; otherwise an InternalError is thrown.
      */
     void assembleSplitsMap_doStats(const CSequences& seq);
 
@@ -83,9 +83,9 @@ public:
     const TaxonSet* GetMissingSplit(unsigned pos) const {
         return IsMissingIndexed() ? &missingSets[missingSetOfPos[pos]] : nullptr;
     }
-    /// The number of taxa with missing data at @p pos; throws the text "Error." out of range.
+    /// The number of taxa with missing data at @p pos; throws an InternalError out of range.
     unsigned GetNumMissingAtPos(unsigned pos) const;
-    /// The number of different letters at @p pos; throws the text "Error." out of range.
+    /// The number of different letters at @p pos; throws an InternalError out of range.
     unsigned GetNumDiffLettersAtPos(unsigned pos) const;
 
     /**

@@ -8,9 +8,6 @@
 
 namespace loxa::engine {
 
-CVorura_Parameters CVorura::parameters;
-unsigned CVorura::numThreads = 0;
-
 namespace {
 
 using Set = TaxonSet;
@@ -60,10 +57,6 @@ CVorura::CVorura(CAnalysis& param_pana, CSplits& param_pspl)
 
 CVorura::~CVorura() = default;
 
-void CVorura::SetNumThreads(unsigned n) {
-    numThreads = n;
-}
-
 void CVorura::Message(const std::string& text) const {
     pana->Sink().Message(text);
 }
@@ -72,8 +65,8 @@ SupportData CVorura::Data() const {
     return {pseq, pspl, numDistCharacters, pana->GetNumSymbols(), taxonMask};
 }
 
-SupportParameters CVorura::CurrentParameters() {
-    return {parameters, CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
+SupportParameters CVorura::CurrentParameters() const {
+    return {pana->GetVoruraParameters(), pana->GetParameters().consensusThreshold};
 }
 
 CSupportKernel& CVorura::Kernel(unsigned worker) {
@@ -142,7 +135,7 @@ Record* CVorura::NewRecord(const Set* refS, const Set* ancS) {
     return &multiSplitsAnalysis_records.emplace_back(refS, ancS);
 }
 
-unsigned CVorura::PoolSize() {
+unsigned CVorura::PoolSize() const {
     return numThreads ? numThreads : std::max(1u, std::thread::hardware_concurrency());
 }
 

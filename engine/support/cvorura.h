@@ -45,9 +45,6 @@ public:
     CVorura(CAnalysis& param_pana, CSplits& param_pspl);
     ~CVorura() override;
 
-    /// The program-wide split-support parameters.
-    static CVorura_Parameters parameters;
-
     /**
      * @brief Evaluates one split: the status of every position for both sides goes to the
      * two arrays, the counts are added to @p psupPosRec (zeroed by the caller).
@@ -84,11 +81,15 @@ public:
     unsigned GetNumPos() const;
     const CSequences* GetSequences() const { return pseq; }
 
+    /// The parameters of the next evaluation: the analysis' split-support parameters and its
+    /// consensus threshold.
+    SupportParameters CurrentParameters() const;
+
     /**
      * @brief The number of threads on which the multi-split analyses evaluate their splits;
      * 0 (the default) takes one per hardware thread. Results do not depend on it.
      */
-    static void SetNumThreads(unsigned n);
+    void SetNumThreads(unsigned n) { numThreads = n; }
 
 private:
     /// One split to evaluate: the reference split, its complement and the record to fill.
@@ -114,11 +115,10 @@ private:
 
     void Message(const std::string& text) const;
     SupportData Data() const;
-    static SupportParameters CurrentParameters();
     /// The kernel of worker @p worker, made on first use.
     CSupportKernel& Kernel(unsigned worker);
     /// The number of workers of the pool: the number of threads set, else one per hardware thread.
-    static unsigned PoolSize();
+    unsigned PoolSize() const;
     /// Whether @p numTasks evaluations are worth spreading over the workers.
     bool WorthParallel(std::size_t numTasks) const;
     /// Evaluates every task, on several threads when there are enough of them.
@@ -189,7 +189,7 @@ private:
     /// Per worker: the kernel with its scratch status arrays.
     std::vector<std::unique_ptr<CSupportKernel>> kernels;
     std::unique_ptr<CWorkerPool> pool;
-    static unsigned numThreads;
+    unsigned numThreads = 0;
 };
 
 } // namespace loxa::engine

@@ -72,13 +72,12 @@ TEST(SplitSupportScience, BestSupportedSplitsAreTheTreesSplits) {
         options.missingRate = 0.02;
         options.seed = seed;
         const SimulatedAlignment sim = SimulateAlignment(options);
-        const engine::CVorura_Parameters saved = engine::CVorura::parameters;
-
         // Without noise a position supports only the split it shows: the 13 best splits are
         // the tree's.
-        engine::CVorura::parameters.ingroup_split_noise = 0;
-        engine::CVorura::parameters.outgroup_split_noise = 0;
-        SimulatedAnalysis exact(sim);
+        engine::CVorura_Parameters noNoise;
+        noNoise.ingroup_split_noise = 0;
+        noNoise.outgroup_split_noise = 0;
+        SimulatedAnalysis exact(sim, noNoise);
         const std::vector<std::string> strict =
             RankedSplits(*engine::GetVorura(exact.Analysis()), 16);
         ASSERT_GE(strict.size(), 13u);
@@ -88,7 +87,6 @@ TEST(SplitSupportScience, BestSupportedSplitsAreTheTreesSplits) {
         // With the default noise a split one taxon away from two nested clades collects the
         // support of both and may pass the smaller clade; the best are still the tree's, and
         // all of the tree's come early.
-        engine::CVorura::parameters = saved;
         SimulatedAnalysis noisy(sim);
         const std::vector<std::string> ranked =
             RankedSplits(*engine::GetVorura(noisy.Analysis()), 16);

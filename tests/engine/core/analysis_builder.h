@@ -6,48 +6,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "engine/core/canalysis.h"
 
 namespace loxa::engine {
-
-/// Sets a program-wide global parameter for one test and restores it after.
-template <class T> class GlobalParameter {
-public:
-    GlobalParameter(unsigned number, T value) : number(number), saved(Get(number)) {
-        CAnalysis::parameters.Set(number, value);
-    }
-    ~GlobalParameter() { CAnalysis::parameters.Set(number, saved); }
-    GlobalParameter(const GlobalParameter&) = delete;
-    GlobalParameter& operator=(const GlobalParameter&) = delete;
-
-private:
-    static T Get(unsigned n) {
-        if constexpr (std::is_floating_point_v<T>)
-            return CAnalysis::parameters.Get_d(n);
-        else
-            return CAnalysis::parameters.Get_u(n);
-    }
-
-    unsigned number;
-    T saved;
-};
-
-/// The gap mode for one test.
-class GapMode : public GlobalParameter<unsigned> {
-public:
-    explicit GapMode(unsigned mode) : GlobalParameter(CAnalysis_Parameters::flag_gapMode, mode) {}
-};
-
-/// The consensus threshold for one test.
-class Threshold : public GlobalParameter<double> {
-public:
-    explicit Threshold(double t)
-        : GlobalParameter(CAnalysis_Parameters::flag_consensusThreshold, t) {}
-};
 
 /// An alignment written as text: one row of symbols per taxon, with the gap and missing
 /// characters standing for gaps and missing data.
@@ -63,6 +27,8 @@ struct AlignmentText {
     DataTypesEnum type = DataTypesEnum::dna;
     /// The original number of each position; 1, 2, 3, ... when empty.
     std::vector<unsigned> positionNumbers;
+    /// The global parameters the analysis is built with.
+    CAnalysis_Parameters parameters;
 };
 
 /// An analysis object that writes its messages to standard error.
@@ -70,9 +36,9 @@ class BuiltAnalysis {
 public:
     explicit BuiltAnalysis(const AlignmentText& text) {
         const unsigned npos = text.rows.empty() ? 0 : static_cast<unsigned>(text.rows[0].size());
-        analysis =
-            std::make_unique<CAnalysis>(static_cast<unsigned>(text.rows.size()), npos, text.type,
-                                        text.symbols.c_str(), text.gap, text.missing, sink);
+        analysis = std::make_unique<CAnalysis>(
+            static_cast<unsigned>(text.rows.size()), npos, text.type, text.symbols.c_str(),
+            text.gap, text.missing, text.parameters, CVorura_Parameters{}, sink);
         for (unsigned t = 0; t < text.rows.size(); ++t) {
             analysis->SetTaxonLabel(t, text.labels[t]);
             for (unsigned p = 0; p < npos; ++p) {

@@ -13,39 +13,17 @@ std::string Show(const CAnalysis_Parameters& p, const char* prefix, unsigned fla
     return out.str();
 }
 
-TEST(CAnalysisParameters, DefaultsSetGetAndShow) {
+TEST(CAnalysisParameters, DefaultsAndShow) {
     CAnalysis_Parameters p;
-    EXPECT_EQ(p.Get_u(1), 0u);
-    EXPECT_EQ(p.Get_d(2), 0.5);
-    EXPECT_EQ(Show(p, "  ", 3), "  GapMode             = NewState\n  ConsensusThreshold  = 0.5\n");
-    p.Set(1, 1u);
-    p.Set(2, 0.75);
-    EXPECT_EQ(p.Get_u(1), 1u);
-    EXPECT_EQ(p.Get_d(2), 0.75);
-    EXPECT_EQ(Show(p, "Parameter value has been changed: ", 1),
+    EXPECT_EQ(Show(p, "  ", CAnalysis_Parameters::flag_all_parameter),
+              "  GapMode             = NewState\n  ConsensusThreshold  = 0.5\n");
+    p.gapMode = GapMode::missing;
+    p.consensusThreshold = 0.75;
+    EXPECT_EQ(Show(p, "Parameter value has been changed: ", CAnalysis_Parameters::flag_gapMode),
               "Parameter value has been changed: GapMode             = Missing\n");
-    EXPECT_EQ(Show(p, "   Value of ", 2), "   Value of ConsensusThreshold  = 0.75\n");
+    EXPECT_EQ(Show(p, "   Value of ", CAnalysis_Parameters::flag_consensusThreshold),
+              "   Value of ConsensusThreshold  = 0.75\n");
     EXPECT_EQ(Show(p, "", 0), "");
-}
-
-TEST(CAnalysisParameters, UnknownNumbersAndBadGapModeAreInternalErrors) {
-    CAnalysis_Parameters p;
-    EXPECT_THROW(p.Set(2, 1u), const char*);
-    EXPECT_THROW(p.Set(1, 0.5), const char*);
-    EXPECT_THROW(p.Get_u(2), const char*);
-    EXPECT_THROW(p.Get_d(4), const char*);
-    try {
-        p.Get_u(3);
-        FAIL();
-    } catch (const char* text) {
-        EXPECT_STREQ(text, "Internal error. Unknown parameter_number");
-    }
-    p.Set(1, 2u);
-    testing::internal::CaptureStderr();
-    EXPECT_THROW(Show(p, "", 1), const char*);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Internal error in: ShowAnalysisParameters.\n");
-    EXPECT_EQ(Show(p, "", 2), "ConsensusThreshold  = 0.5\n");
 }
 
 } // namespace

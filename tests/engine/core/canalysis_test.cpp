@@ -4,18 +4,25 @@
 
 #include <string>
 
-#include "tests/engine/core/analysis_builder.h"
+#include "engine/util/internal_error.h"
 #include "tests/engine/util/string_sink.h"
 
 namespace loxa::engine {
 namespace {
 
-constexpr unsigned NEWSTATE = 0;
-constexpr unsigned MISSING = 1;
+constexpr GapMode NEWSTATE = GapMode::newState;
+constexpr GapMode MISSING = GapMode::missing;
+
+/// The global parameters with gap mode @p mode.
+CAnalysis_Parameters WithGapMode(GapMode mode) {
+    CAnalysis_Parameters p;
+    p.gapMode = mode;
+    return p;
+}
 
 TEST(CAnalysis, SymbolListUnderBothGapModes) {
     struct Case {
-        unsigned gapMode;
+        GapMode gapMode;
         char gap;
         char missing;
         std::string allSymbols;
@@ -30,9 +37,9 @@ TEST(CAnalysis, SymbolListUnderBothGapModes) {
     };
     StringSink out;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.allSymbols + " gap mode " + std::to_string(c.gapMode));
-        GapMode mode(c.gapMode);
-        const CAnalysis a(3, 2, DataTypesEnum::dna, "ACGT", c.gap, c.missing, out.sink);
+        SCOPED_TRACE(c.allSymbols + " gap mode " + std::to_string(static_cast<int>(c.gapMode)));
+        const CAnalysis a(3, 2, DataTypesEnum::dna, "ACGT", c.gap, c.missing,
+                          WithGapMode(c.gapMode), {}, out.sink);
         EXPECT_EQ(std::string(a.GetAllSymbols()), c.allSymbols);
         EXPECT_EQ(a.GetNumSymbols(), c.allSymbols.size());
         EXPECT_EQ(a.GetNumRealCharacters(), 4u);
@@ -55,7 +62,7 @@ TEST(CAnalysis, SymbolListUnderBothGapModes) {
 
 TEST(CAnalysis, CellCodesBecomeSymbolIndices) {
     struct Case {
-        unsigned gapMode;
+        GapMode gapMode;
         char missing;
         int code;
         int stored; // -1: refused
@@ -69,9 +76,10 @@ TEST(CAnalysis, CellCodesBecomeSymbolIndices) {
     };
     StringSink out;
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.code) + " gap mode " + std::to_string(c.gapMode));
-        GapMode mode(c.gapMode);
-        CAnalysis a(1, 1, DataTypesEnum::dna, "ACGT", '-', c.missing, out.sink);
+        SCOPED_TRACE(std::to_string(c.code) + " gap mode " +
+                     std::to_string(static_cast<int>(c.gapMode)));
+        CAnalysis a(1, 1, DataTypesEnum::dna, "ACGT", '-', c.missing, WithGapMode(c.gapMode), {},
+                    out.sink);
         a.SetChar(0, 0, 1);
         EXPECT_EQ(a.SetChar(0, 0, c.code), c.stored >= 0);
         EXPECT_EQ(a.GetSequences().GetChar(0, 0), c.stored >= 0 ? c.stored : 1);
@@ -79,29 +87,36 @@ TEST(CAnalysis, CellCodesBecomeSymbolIndices) {
 }
 
 TEST(CAnalysis, SymbolListsThatCannotBeAnalysed) {
-    {
-        GapMode mode(MISSING);
-        EXPECT_EQ(CAnalysis::CheckSymbolList(4, '-', 0),
-                  "I cannot treat gaps as missing, if no missing symbol is specified. "
-                  "Initialisation aborded.");
-        EXPECT_EQ(CAnalysis::CheckSymbolList(4, 0, 0), "");
-        EXPECT_EQ(CAnalysis::CheckSymbolList(254, '-', '?'), "");
-    }
-    EXPECT_EQ(CAnalysis::CheckSymbolList(253, '-', '?'), "");
-    EXPECT_EQ(CAnalysis::CheckSymbolList(254, '-', '?'),
+    EXPECT_EQ(CAnalysis::CheckSymbolList(4, '-', 0, MISSING),
+              "I cannot treat gaps as missing, if no missing symbol is specified. "
+              "Initialisation aborded.");
+    EXPECT_EQ(CAnalysis::CheckSymbolList(4, 0, 0, MISSING), "");
+    EXPECT_EQ(CAnalysis::CheckSymbolList(254, '-', '?', MISSING), "");
+    EXPECT_EQ(CAnalysis::CheckSymbolList(253, '-', '?', NEWSTATE), "");
+    EXPECT_EQ(CAnalysis::CheckSymbolList(254, '-', '?', NEWSTATE),
               "Error: The data set has 254 symbols; together with the gap and missing symbols "
               "an analysis can hold at most 255. No analysis has been built.");
-    EXPECT_EQ(CAnalysis::CheckSymbolList(255, 0, 0), "");
-    EXPECT_NE(CAnalysis::CheckSymbolList(256, 0, 0), "");
+    EXPECT_EQ(CAnalysis::CheckSymbolList(255, 0, 0, NEWSTATE), "");
+    EXPECT_NE(CAnalysis::CheckSymbolList(256, 0, 0, NEWSTATE), "");
 
-    GapMode mode(MISSING);
     StringSink out;
-    EXPECT_THROW(CAnalysis(2, 2, DataTypesEnum::dna, "ACGT", '-', 0, out.sink), const char*);
+    EXPECT_THROW(
+        CAnalysis(2, 2, DataTypesEnum::dna, "ACGT", '-', 0, WithGapMode(MISSING), {}, out.sink),
+        InternalError);
+    EXPECT_THROW(CAnalysis(257, 1, DataTypesEnum::dna, "ACGT", '-', '?', {}, {}, out.sink),
+                 InternalError);
 }
 
-TEST(CAnalysis, TimingReportsWholeSecondsThroughTheSink) {
+TEST(CAnalysis, ParametersSinkAndTiming) {
     StringSink out;
-    const CAnalysis a(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', out.sink);
+    CVorura_Parameters vorura;
+    vorura.ingroup_split_noise = 0.1;
+    const CAnalysis a(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', WithGapMode(MISSING), vorura,
+                      out.sink);
+    // The parameters are the analysis' own copies.
+    vorura.ingroup_split_noise = 0.2;
+    EXPECT_EQ(a.GetParameters().gapMode, MISSING);
+    EXPECT_EQ(a.GetVoruraParameters().ingroup_split_noise, 0.1);
     EXPECT_EQ(&a.Sink(), &out.sink);
     TimeAndResourceUsage start;
     CAnalysis::BeginAnalysis(start);

@@ -39,8 +39,9 @@ TEST(CBasefreq, CountsEverySymbolAndRelatesToRealCharactersOnly) {
 }
 
 TEST(CBasefreq, GapsAsMissingDataAndAnEmptyAlignment) {
-    GapMode mode(CAnalysis_Parameters::gapMode_missing);
-    BuiltAnalysis a(AlignmentText{{"x", "y"}, {"A-?", "G--"}});
+    AlignmentText text{{"x", "y"}, {"A-?", "G--"}};
+    text.parameters.gapMode = GapMode::missing;
+    BuiltAnalysis a(text);
     // Indices A0 C1 G2 T3 ?4: the gaps are missing data.
     const CBasefreq bf(a->GetSequences(), 5, 4);
     EXPECT_EQ(bf.GetBasefrequency_abs(0, 4), 2u);

@@ -19,50 +19,31 @@ TEST(CVorura_Parameters, DefaultsShownWithTheirLabels) {
                          "  SequenceComparison = consensus\n");
 }
 
-TEST(CVorura_Parameters, SetByNumberAndShowOne) {
+TEST(CVorura_Parameters, ShowOne) {
     struct Case {
-        unsigned number;
+        double CVorura_Parameters::*field;
+        unsigned flag;
         double value;
         const char* line;
     };
-    const Case cases[] = {{1, 0.1, "MaxIngroupNoise    = 0.1\n"},
-                          {2, 0, "MaxOutgroupNoise   = 0\n"},
-                          {4, 1, "MaxSimIgToOg       = 1\n"},
-                          {8, 0.3333333, "MaxSimOgToIg       = 0.333333\n"}};
+    const Case cases[] = {
+        {&CVorura_Parameters::ingroup_split_noise, 1, 0.1, "MaxIngroupNoise    = 0.1\n"},
+        {&CVorura_Parameters::outgroup_split_noise, 2, 0, "MaxOutgroupNoise   = 0\n"},
+        {&CVorura_Parameters::max_sim_ing_to_outg, 4, 1, "MaxSimIgToOg       = 1\n"},
+        {&CVorura_Parameters::max_sim_outg_to_ing, 8, 0.3333333,
+         "MaxSimOgToIg       = 0.333333\n"}};
     for (const Case& c : cases) {
         CVorura_Parameters par;
-        par.Set(c.number, c.value);
+        par.*c.field = c.value;
         std::ostringstream os;
-        par.Show(os, "Parameter value has been changed: ", c.number);
+        par.Show(os, "Parameter value has been changed: ", c.flag);
         EXPECT_EQ(os.str(), std::string("Parameter value has been changed: ") + c.line);
     }
     CVorura_Parameters par;
-    par.Set(16u, unsigned{CVorura_Parameters::seqSimilarityMethod_pairwise});
+    par.seqSimilarityMethod = CVorura_Parameters::seqSimilarityMethod_pairwise;
     std::ostringstream os;
-    par.Show(os, "", 16);
+    par.Show(os, "", CVorura_Parameters::flag_seqSimilarityMethod);
     EXPECT_EQ(os.str(), "SequenceComparison = pairwise\n");
-}
-
-TEST(CVorura_Parameters, UnknownNumbersAreInternalErrors) {
-    CVorura_Parameters par;
-    for (const unsigned number : {0u, 3u, 16u, 32u}) {
-        try {
-            par.Set(number, 0.5);
-            ADD_FAILURE() << number << " accepted as a real parameter";
-        } catch (const char* text) {
-            EXPECT_STREQ(text, "Internal error. Unknown parameter_number");
-        }
-    }
-    for (const unsigned number : {1u, 8u, 17u}) {
-        try {
-            par.Set(number, 1u);
-            ADD_FAILURE() << number << " accepted as the method";
-        } catch (const char* text) {
-            EXPECT_STREQ(text, "Internal error. Unknown parameter_number");
-        }
-    }
-    EXPECT_EQ(par.ingroup_split_noise, 0.25);
-    EXPECT_EQ(par.seqSimilarityMethod, 1u);
 }
 
 } // namespace

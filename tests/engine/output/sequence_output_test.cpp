@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/util/internal_error.h"
 #include "tests/engine/core/analysis_builder.h"
 #include "tests/engine/written.h"
 
@@ -59,8 +60,8 @@ TEST(SequenceOutput, NexusHeaderDescribesTheData) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        GapMode mode(c.gapMode);
         AlignmentText text{{"a", "b"}, {"", ""}};
+        text.parameters.gapMode = c.gapMode ? GapMode::missing : GapMode::newState;
         text.symbols = c.symbols;
         text.gap = c.gap;
         text.missing = c.missing;
@@ -174,16 +175,15 @@ TEST(SequenceOutput, BlocksOfFiftyPositions) {
 
 TEST(SequenceOutput, ConsensusSequence) {
     // Columns: a tie; A three times; A twice, G and missing; gaps only.
-    const AlignmentText text{{"a", "b", "c", "d"}, {"AAA-", "AAA-", "GAG-", "GG?-"}};
+    AlignmentText text{{"a", "b", "c", "d"}, {"AAA-", "AAA-", "GAG-", "GG?-"}};
+    text.parameters.consensusThreshold = 0.75;
+    BuiltAnalysis strict(text);
+    EXPECT_EQ(Written([&](std::ostream& os) {
+                  OutputConsensusSequence(os, *strict, SequenceFormat::fasta, 50);
+              }),
+              "> Consensus sequence\n?A?-\n");
+    text.parameters.consensusThreshold = 0.5;
     BuiltAnalysis a(text);
-    {
-        Threshold t(0.75);
-        EXPECT_EQ(Written([&](std::ostream& os) {
-                      OutputConsensusSequence(os, *a, SequenceFormat::fasta, 50);
-                  }),
-                  "> Consensus sequence\n?A?-\n");
-    }
-    Threshold t(0.5);
     EXPECT_EQ(Written([&](std::ostream& os) {
                   OutputConsensusSequence(os, *a, SequenceFormat::fasta, 50);
               }),
@@ -211,13 +211,9 @@ TEST(SequenceOutput, ConsensusSequence) {
 
 TEST(SequenceOutput, ConsensusHasNoPhylipForm) {
     BuiltAnalysis a(AlignmentText{{"a", "b"}, {"A", "C"}});
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(Written([&](std::ostream& os) {
-                  OutputConsensusSequence(os, *a, SequenceFormat::phylip, 50);
-              }),
-              "");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Internal error in OutputConsensusSequence.\n");
+    std::ostringstream os;
+    EXPECT_THROW(OutputConsensusSequence(os, *a, SequenceFormat::phylip, 50), InternalError);
+    EXPECT_EQ(os.str(), "");
 }
 
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 TEST(AnalysisSplits, SplitsComputedOnceWithTheirMessages) {
     StringSink out;
-    CAnalysis a(3, 3, DataTypesEnum::dna, "ACGT", '-', '?', out.sink);
+    CAnalysis a(3, 3, DataTypesEnum::dna, "ACGT", '-', '?', {}, {}, out.sink);
     a.SetTaxonLabel(1, "b");
     EXPECT_EQ(a.GetTaxonLabel(1), "b");
     a.SetOriginalPosNumber(2, 7);

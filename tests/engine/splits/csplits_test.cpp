@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/util/internal_error.h"
 #include "tests/engine/core/taxon_sets.h"
 #include "tests/engine/written.h"
 
@@ -192,8 +193,8 @@ TEST(CSplits, MissingSetsAndRangeChecks) {
     EXPECT_EQ(*splits->GetMissingSplit(1), Set::LowBits(4));
     // A constant column with one '?' gives the set of the other three taxa.
     EXPECT_NE(splits->getSplitsMap().Find(Bits({0, 1, 3})), CSplitsMap::npos);
-    EXPECT_THROW(splits->GetNumMissingAtPos(2), const char*);
-    EXPECT_THROW(splits->GetNumDiffLettersAtPos(2), const char*);
+    EXPECT_THROW(splits->GetNumMissingAtPos(2), InternalError);
+    EXPECT_THROW(splits->GetNumDiffLettersAtPos(2), InternalError);
 
     CSplits noMissing(2, 1, 4, 4, 4, 4);
     EXPECT_EQ(noMissing.GetMissingSplit(0), nullptr);
@@ -213,10 +214,10 @@ TEST(CSplits, EmptyAlignmentAndBadInput) {
     CSequences bad(3, 2, DataTypesEnum::dna);
     bad.SetChar(1, 1, 6);
     CSplits forBad(3, 2, 5, 6, 4, 5);
-    EXPECT_THROW(forBad.assembleSplitsMap_doStats(bad), const char*);
+    EXPECT_THROW(forBad.assembleSplitsMap_doStats(bad), InternalError);
     CSplits mismatch(3, 3, 5, 6, 4, 5);
-    EXPECT_THROW(mismatch.assembleSplitsMap_doStats(bad), const char*);
-    EXPECT_THROW(CSplits(257, 1, 5, 6, 4, 5), const char*);
+    EXPECT_THROW(mismatch.assembleSplitsMap_doStats(bad), InternalError);
+    EXPECT_THROW(CSplits(257, 1, 5, 6, 4, 5), InternalError);
 }
 
 /// The splits map and statistics computed cell by cell with ordered containers.

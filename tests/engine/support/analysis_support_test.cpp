@@ -28,7 +28,7 @@ TEST(AnalysisSupport, InitAndPurge) {
 
 TEST(AnalysisSupport, InitVoruraNeedsTheSplits) {
     StringSink out;
-    CAnalysis ana(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', out.sink);
+    CAnalysis ana(2, 1, DataTypesEnum::dna, "ACGT", '-', '?', {}, {}, out.sink);
     InitVorura(ana);
     EXPECT_EQ(out.Messages(),
               "Internal Error: The split support needs the splits, which have not been "

@@ -44,7 +44,7 @@ std::array<unsigned, 9> Counts(const Record& r) {
 
 TEST(CVorura, SingleSplitKeepsItsStatusesAndTellsWhetherItOccurs) {
     TestAnalysis a(FromColumns({"AAAAGGGG", "AAAAGGGA", "AAACGGGG"}));
-    SetVoruraParameters(0.25, 0.25, 1, 1);
+    a.SetVoruraParameters(0.25, 0.25, 1, 1);
     CVorura& v = a.Vorura();
     EXPECT_FALSE(v.AreSupPosDetermined_SingleSplitAnalysis());
     struct Case {
@@ -186,7 +186,7 @@ TEST(CVorura, SearchDefaults) {
     const Case cases[] = {{20, 2, 150, 150}, {20, 3, 1000, 200}, {25, 3, 2000, 400}};
     for (const Case& c : cases) {
         TestAnalysis a(DistinctSplits(c.numTaxa, c.size, c.numSplits));
-        SetVoruraParameters(0.25, 0.25, 1, 1);
+        a.SetVoruraParameters(0.25, 0.25, 1, 1);
         parameters_evolvesearch es;
         // Without evaluating a single new split, the search stops before it has begun.
         es.setSearchLimit(0);
@@ -257,7 +257,7 @@ TEST(CVorura, SearchFindsSplitsAndGoesOnFromThem) {
     // The only occurring split is R = {0..5}. X = {0..4} (one move) reaches R's support and
     // becomes a starting point; Y = {0..4, 6} is two moves from R and is found from X only.
     TestAnalysis a(FromColumns(std::vector<std::string>(4, "AAAAAAGGGG")));
-    SetVoruraParameters(0.25, 0.25, 1, 1);
+    a.SetVoruraParameters(0.25, 0.25, 1, 1);
     const std::vector<Record*>& list = RunMulti(a, 3);
     ASSERT_GE(list.size(), 3u);
     const Set R = Bits({0, 1, 2, 3, 4, 5});
@@ -356,11 +356,8 @@ private:
             } else {
                 Record counts(nullptr);
                 std::vector<SplitSupPosEnum> ig(a.Analysis().GetNumPos()), og(ig.size());
-                const SupportParameters par{
-                    CVorura::parameters,
-                    CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
-                ComputeSupportingPos_reference(a.Data(), par, ref, ref.Complement(all), &counts,
-                                               ig.data(), og.data());
+                ComputeSupportingPos_reference(a.Data(), a.Vorura().CurrentParameters(), ref,
+                                               ref.Complement(all), &counts, ig.data(), og.data());
                 rec = &extra[ref];
                 *rec = {ref, original, 's', Counts(counts), depth, dist};
                 if (counts.SupPosTotal >= threshold) {
@@ -383,26 +380,17 @@ private:
     std::map<Set, Rec> extra;
 };
 
-/// Restores the default number of threads.
-class ThreadsGuard {
-public:
-    explicit ThreadsGuard(unsigned n) { CVorura::SetNumThreads(n); }
-    ~ThreadsGuard() { CVorura::SetNumThreads(0); }
-    ThreadsGuard(const ThreadsGuard&) = delete;
-    ThreadsGuard& operator=(const ThreadsGuard&) = delete;
-};
-
 TEST(CVorura, SearchVisitsAsTheRecursionDoes) {
     std::mt19937 rng(7);
     const double noises[] = {0, 0.2, 0.25, 0.34, 0.5};
     for (unsigned round = 0; round < 60; ++round) {
-        const ThreadsGuard threads(round % 3 == 0 ? 1 : 4);
         const unsigned numTaxa = 4 + rng() % 8;
         std::vector<std::string> rows(numTaxa, std::string(8 + rng() % 20, 'A'));
         for (std::string& row : rows)
             for (char& c : row) c = "ACGT-?"[rng() % (rng() % 3 == 0 ? 6 : 2)];
         TestAnalysis a(rows);
-        SetVoruraParameters(noises[rng() % 5], noises[rng() % 5], rng() % 2 ? 1 : 0.3, 1);
+        a.Vorura().SetNumThreads(round % 3 == 0 ? 1 : 4);
+        a.SetVoruraParameters(noises[rng() % 5], noises[rng() % 5], rng() % 2 ? 1 : 0.3, 1);
         parameters_evolvesearch es;
         if (rng() % 2) es.setSearchDepth(1 + rng() % 3);
         if (rng() % 3 == 0) es.setSearchNum(rng() % 6);
@@ -437,7 +425,7 @@ TEST(CVorura, SearchThroughEverySplitNeedsNoDeepCallStack) {
     // Every new split becomes a starting point, so the walk nests once per split found:
     // 2^17 - 1 bipartitions, far beyond what a recursion could nest on a thread's stack.
     TestAnalysis a(EverySplitSupported());
-    SetVoruraParameters(1, 1, 1, 1);
+    a.SetVoruraParameters(1, 1, 1, 1);
     parameters_evolvesearch es;
     es.setSupportThreshold(1);
     const std::vector<Record*>& list = RunMulti(a, 3, es);
@@ -457,9 +445,9 @@ TEST(CVorura, SearchThroughEverySplitNeedsNoDeepCallStack) {
 
 TEST(CVorura, SearchStopsAtItsLimit) {
     for (const unsigned threads : {1u, 4u}) {
-        const ThreadsGuard guard(threads);
         TestAnalysis a(EverySplitSupported());
-        SetVoruraParameters(1, 1, 1, 1);
+        a.Vorura().SetNumThreads(threads);
+        a.SetVoruraParameters(1, 1, 1, 1);
         parameters_evolvesearch es;
         es.setSupportThreshold(1);
         es.setSearchLimit(1000);
@@ -479,7 +467,7 @@ TEST(CVorura, SearchNeverReachesAnEmptySide) {
     // {0} is the best occurring split; moving taxon 0 out of it would give the empty split,
     // which every small letter set would support.
     TestAnalysis a(FromColumns({"AGGGG", "AGGGG", "AGGGG", "CCAAA", "AAGGA"}));
-    SetVoruraParameters(0.25, 0.25, 1, 1);
+    a.SetVoruraParameters(0.25, 0.25, 1, 1);
     parameters_evolvesearch es;
     es.setSupportThreshold(1);
     es.setSearchDepth(3);
@@ -491,7 +479,7 @@ TEST(CVorura, SearchNeverReachesAnEmptySide) {
 
 TEST(CVorura, SortsAreStable) {
     TestAnalysis a(EverySplitSupported());
-    SetVoruraParameters(0.25, 0.25, 0.5, 0.5);
+    a.SetVoruraParameters(0.25, 0.25, 0.5, 0.5);
     RunMulti(a, 1);
     CVorura& v = a.Vorura();
     using Key = unsigned (*)(const Record*);
@@ -546,8 +534,8 @@ TEST(CVorura, ResultsDoNotDependOnTheNumberOfThreads) {
     }
     std::vector<std::array<unsigned, 9>> first;
     for (const unsigned threads : {1u, 3u, 8u}) {
-        const ThreadsGuard guard(threads);
         TestAnalysis a(rows);
+        a.Vorura().SetNumThreads(threads);
         std::vector<std::array<unsigned, 9>> counts;
         for (const Record* r : RunMulti(a, 1)) counts.push_back(Counts(*r));
         if (first.empty())

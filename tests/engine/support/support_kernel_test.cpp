@@ -35,10 +35,7 @@ Evaluation EvaluateReference(TestAnalysis& a, const Set& split) {
     Evaluation r;
     r.ig.resize(a.Analysis().GetNumPos());
     r.og.resize(a.Analysis().GetNumPos());
-    const SupportParameters par{
-        CVorura::parameters,
-        CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
-    ComputeSupportingPos_reference(a.Data(), par, split,
+    ComputeSupportingPos_reference(a.Data(), a.Vorura().CurrentParameters(), split,
                                    split.Complement(a.Analysis().GetTaxonMask()), &r.record,
                                    r.ig.data(), r.og.data());
     return r;
@@ -114,7 +111,7 @@ TEST(ComputeSupportingPosForRefSplit, FourAndFourTaxa) {
     };
     for (const Case& c : cases) {
         TestAnalysis a(FromColumns({c.column}));
-        SetVoruraParameters(c.igNoise, c.ogNoise, 1, 1);
+        a.SetVoruraParameters(c.igNoise, c.ogNoise, 1, 1);
         const Evaluation e = EvaluateBoth(a, INGROUP_0123);
         EXPECT_EQ(e.ig[0], c.ig) << c.column << " noise " << c.igNoise;
         EXPECT_EQ(e.og[0], c.og) << c.column << " noise " << c.igNoise;
@@ -129,8 +126,8 @@ TEST(ComputeSupportingPosForRefSplit, FourAndFourTaxa) {
 }
 
 TEST(ComputeSupportingPosForRefSplit, GapsAreMissingInGapModeMissing) {
-    TestAnalysis a(FromColumns({"AAAA--GG"}), CAnalysis_Parameters::gapMode_missing);
-    SetVoruraParameters(0.25, 0.25, 1, 1);
+    TestAnalysis a(FromColumns({"AAAA--GG"}), GapMode::missing);
+    a.SetVoruraParameters(0.25, 0.25, 1, 1);
     const Evaluation e = EvaluateBoth(a, INGROUP_0123);
     // Two outgroup taxa without data are more than the one tolerated.
     EXPECT_EQ(e.ig[0], NotSupPosForSplit);
@@ -139,7 +136,7 @@ TEST(ComputeSupportingPosForRefSplit, GapsAreMissingInGapModeMissing) {
 
 TEST(ComputeSupportingPosForRefSplit, CountsAddUpOverPositions) {
     TestAnalysis a(FromColumns({"AAAAGGGG", "AAAAGGGA", "AAAAGGTT", "CCCCCCCC", "AAAAGGG?"}));
-    SetVoruraParameters(0.25, 0.25, 1, 1);
+    a.SetVoruraParameters(0.25, 0.25, 1, 1);
     const Evaluation e = EvaluateBoth(a, INGROUP_0123);
     EXPECT_EQ(Counts(e.record), (std::array<unsigned, 9>{4, 4, 1, 3, 0, 3, 1, 0, 2}));
 }
@@ -147,7 +144,7 @@ TEST(ComputeSupportingPosForRefSplit, CountsAddUpOverPositions) {
 TEST(ComputeSupportingPosForRefSplit, FilterOffWithBothLimitsOne) {
     TestAnalysis a(FromColumns({"AAAAGGGA", "AAAACCCA", "AAAAGGGA", "AAAATTTA"}));
     for (const unsigned method : {0u, 1u}) {
-        SetVoruraParameters(0.25, 0.25, 1, 1, method);
+        a.SetVoruraParameters(0.25, 0.25, 1, 1, method);
         const Evaluation e = EvaluateBoth(a, INGROUP_0123);
         for (unsigned p = 0; p < 4; ++p) {
             EXPECT_EQ(e.ig[p], AsymPosForSplit);
@@ -185,7 +182,7 @@ TEST(ComputeSupportingPosForRefSplit, SequenceSimilarityFilter) {
     };
     for (const Case& c : cases) {
         TestAnalysis a(SimilarityAlignment(c.k));
-        SetVoruraParameters(0.25, 0.25, 0.25, 1, c.method);
+        a.SetVoruraParameters(0.25, 0.25, 0.25, 1, c.method);
         const Evaluation e = EvaluateBoth(a, INGROUP_0123);
         for (unsigned p = 0; p < 10; ++p) {
             const bool similar = p >= 10 - c.k;
@@ -211,7 +208,7 @@ TEST(ComputeSupportingPosForRefSplit, SecondLimitOfTheConsensusMethod) {
     // MaxSimOgToIg limits the ingroup taxa against the outgroup consensus on the outgroup's
     // positions: taxon 3 carries the outgroup letter C at 3 of the 10 outgroup positions.
     TestAnalysis a(SimilarityAlignment(3));
-    SetVoruraParameters(0.25, 0.25, 1, 0.25);
+    a.SetVoruraParameters(0.25, 0.25, 1, 0.25);
     const Evaluation e = EvaluateBoth(a, INGROUP_0123);
     for (unsigned p = 0; p < 10; ++p) {
         EXPECT_EQ(e.ig[p], p >= 7 ? InhomIgForSplit : BiPosForSplit);
@@ -255,12 +252,12 @@ TEST(CSupportKernel, AgreesWithTheReferenceOnRandomAlignments) {
                                                    : 3 + rng() % 12;
         const unsigned numPos = 1 + rng() % 40;
         const unsigned gapMode = rng() % 2;
-        TestAnalysis a(
-            RandomAlignment(rng, numTaxa, numPos, 2 + rng() % 3, 0.1 * u(rng), 0.15 * u(rng)),
-            gapMode);
-        SetVoruraParameters(noises[rng() % 8], noises[rng() % 8], limits[rng() % 6],
-                            limits[rng() % 6], rng() % 2);
-        CAnalysis::parameters.Set(CAnalysis_Parameters::flag_consensusThreshold, u(rng));
+        const std::vector<std::string> rows =
+            RandomAlignment(rng, numTaxa, numPos, 2 + rng() % 3, 0.1 * u(rng), 0.15 * u(rng));
+        const double threshold = u(rng);
+        TestAnalysis a(rows, gapMode ? GapMode::missing : GapMode::newState, threshold);
+        a.SetVoruraParameters(noises[rng() % 8], noises[rng() % 8], limits[rng() % 6],
+                              limits[rng() % 6], rng() % 2);
         std::vector<Set> splits;
         if (numTaxa <= 10) {
             // Every set of taxa, the empty and the full one included, in both orientations.

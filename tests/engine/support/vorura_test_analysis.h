@@ -16,48 +16,25 @@
 
 namespace loxa::engine {
 
-/// Restores the program-wide analysis and split-support parameters when a test ends.
-class ParameterGuard {
-public:
-    ParameterGuard() : analysis(CAnalysis::parameters), vorura(CVorura::parameters) {}
-    ~ParameterGuard() {
-        CAnalysis::parameters = analysis;
-        CVorura::parameters = vorura;
-    }
-    ParameterGuard(const ParameterGuard&) = delete;
-    ParameterGuard& operator=(const ParameterGuard&) = delete;
-
-private:
-    CAnalysis_Parameters analysis;
-    CVorura_Parameters vorura;
-};
-
-/// Sets the split-support parameters: the noise levels and the two similarity limits.
-inline void
-SetVoruraParameters(double igNoise, double ogNoise, double simIgToOg, double simOgToIg,
-                    unsigned method = CVorura_Parameters::seqSimilarityMethod_consensus) {
-    CVorura::parameters.Set(1u, igNoise);
-    CVorura::parameters.Set(2u, ogNoise);
-    CVorura::parameters.Set(4u, simIgToOg);
-    CVorura::parameters.Set(8u, simOgToIg);
-    CVorura::parameters.Set(16u, method);
-}
-
 /**
  * @brief An analysis of a DNA alignment (A, C, G, T, '-' gap, '?' missing) given as one row of
  * text per taxon, with its splits computed and its split support made.
  *
- * Messages of the analysis go to a string, which Log() reads back. The gap mode is set
- * before the analysis is built; the parameters are restored when the object goes.
+ * Messages of the analysis go to a string, which Log() reads back. It is built with the gap
+ * mode and consensus threshold given and the default split-support parameters, which
+ * SetVoruraParameters() changes.
  */
 class TestAnalysis {
 public:
-    explicit TestAnalysis(const std::vector<std::string>& rows,
-                          unsigned gapMode = CAnalysis_Parameters::gapMode_newState) {
-        CAnalysis::parameters.Set(CAnalysis_Parameters::flag_gapMode, gapMode);
+    explicit TestAnalysis(const std::vector<std::string>& rows, GapMode gapMode = GapMode::newState,
+                          double consensusThreshold = 0.5) {
+        CAnalysis_Parameters parameters;
+        parameters.gapMode = gapMode;
+        parameters.consensusThreshold = consensusThreshold;
         const unsigned numPos = rows.empty() ? 0 : static_cast<unsigned>(rows[0].size());
         analysis = std::make_unique<CAnalysis>(static_cast<unsigned>(rows.size()), numPos,
-                                               DataTypesEnum::dna, "ACGT", '-', '?', out.sink);
+                                               DataTypesEnum::dna, "ACGT", '-', '?', parameters,
+                                               CVorura_Parameters{}, out.sink);
         for (unsigned t = 0; t < rows.size(); ++t) {
             analysis->SetTaxonLabel(t, "t" + std::to_string(t + 1));
             for (unsigned p = 0; p < numPos; ++p) {
@@ -73,6 +50,19 @@ public:
     TestAnalysis& operator=(const TestAnalysis&) = delete;
 
     CAnalysis& Analysis() { return *analysis; }
+
+    /// Sets the split-support parameters of the analysis: the noise levels, the two
+    /// similarity limits and the method.
+    void SetVoruraParameters(double igNoise, double ogNoise, double simIgToOg, double simOgToIg,
+                             unsigned method = CVorura_Parameters::seqSimilarityMethod_consensus) {
+        CVorura_Parameters p;
+        p.ingroup_split_noise = igNoise;
+        p.outgroup_split_noise = ogNoise;
+        p.max_sim_ing_to_outg = simIgToOg;
+        p.max_sim_outg_to_ing = simOgToIg;
+        p.seqSimilarityMethod = method;
+        analysis->SetVoruraParameters(p);
+    }
     CVorura& Vorura() { return *GetVorura(*analysis); }
     SupportData Data() {
         return {&analysis->GetSequences(), GetSplits(*analysis), analysis->GetNumDistCharacters(),
@@ -99,7 +89,6 @@ private:
         }
     }
 
-    ParameterGuard guard;
     StringSink out;
     std::unique_ptr<CAnalysis> analysis;
 };
