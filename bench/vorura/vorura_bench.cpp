@@ -85,7 +85,7 @@ double TimeAnalysis(CAnalysis& analysis, unsigned threads, unsigned runs) {
     for (unsigned r = 0; r < runs; ++r) {
         parameters_evolvesearch es;
         const Clock::time_point start = Clock::now();
-        GetVorura(analysis)->MultiSplits_DetSupPos(1, es);
+        GetVorura(analysis)->MultiSplits_DetSupPos(loxa::engine::SplitSelection::occurring, es);
         times.push_back(Seconds(start));
     }
     return Median(times);

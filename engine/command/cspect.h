@@ -28,7 +28,7 @@
 namespace loxa::engine {
 
 class CAnalysis;
-class CHandle_out_file;
+struct OutputFileOptions;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
 void printLogfileHeader(std::ostream& out);
@@ -181,13 +181,9 @@ private:
      * with its parentheses or quotes). Otherwise it goes to @p channel and, while the log is
      * open, once more to the log, where @p write is told that it writes the log copy.
      */
-    void WriteOutput(CHandle_out_file& out, Channel channel, const char* savedWhat,
+    void WriteOutput(const OutputFileOptions& options, Channel channel, const char* savedWhat,
                      const char* commandInAbort,
                      const std::function<void(std::ostream&, bool logCopy)>& write);
-
-    /// Opens the log file @p name (emptying it unless @p append) and writes its header;
-    /// false, with an error printed, when it cannot be opened.
-    bool OpenLog(const nexus::NxsString& name, bool append);
 
     struct CommandEntry;
     static const CommandEntry commandTable[];

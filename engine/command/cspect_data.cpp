@@ -2,7 +2,7 @@
 // Exset, Include, Exclude, Delete, Restore (Undelete) and Assume.
 
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 #include "nexus/nxssetreader.h"
 
 namespace loxa::engine {

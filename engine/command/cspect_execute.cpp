@@ -6,7 +6,7 @@
 
 #include "engine/command/cspect.h"
 #include "engine/command/mynexustoken.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 #include "engine/util/file_exists.h"
 #include "nexus/nxsexception.h"
 

@@ -1,9 +1,9 @@
 // The commands that show what is stored and what LOXA is: Help, Show and References.
 
 #include "engine/command/banner.h"
-#include "engine/command/chandle_out_file.h"
+#include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 
 namespace loxa::engine {
 
@@ -20,12 +20,8 @@ void CSpect::HandleShowReferences(NxsToken& token) {
 }
 
 void CSpect::HandleShow(NxsToken& token) {
-    CHandle_out_file out(*this);
-    token.GetNextToken();
-    while (NextOption(token)) {
-        if (out.isOutFileToken(token)) continue;
-        ThrowOnUnknownOption(token, "Show");
-    }
+    ShowOptions options;
+    ShowOptionTable().ReadAll(token, options, "Show");
 
     const struct {
         nexus::NxsBlock* block;
@@ -38,7 +34,7 @@ void CSpect::HandleShow(NxsToken& token) {
         {characters.get(), "\n  CHARACTERS block found"},
         {data.get(), "\n  DATA block found"},
     };
-    WriteOutput(out, Channel::messages, "Current nexus-block contents", "(Show)",
+    WriteOutput(options.output, Channel::messages, "Current nexus-block contents", "(Show)",
                 [&](std::ostream& os, bool logCopy) {
                     os << "\nNexus blocks currently stored:";
                     for (const auto& s : stored) {

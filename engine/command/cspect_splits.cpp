@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 #include "engine/core/canalysis.h"
 #include "engine/splits/analysis_splits.h"
 
@@ -40,14 +40,11 @@ void CSpect::HandleShowSplits(NxsToken& token) {
     } else {
         const NxsString value = token.GetToken();
         unsigned pos = 0;
-        try {
-            pos = value.ConvertToUnsigned();
-        } catch (const NxsString::NxsX_NotAnUnsigned&) {
+        if (!ReadWholeNumber(value, pos))
             ThrowError(NxsString("Error: Expecting the number of a position (a non negative "
                                  "integer) in the \"ShowSplits\" command, but found \"") +
                            value + "\" instead.",
                        token);
-        }
         DemandCommandEnd(token, "ShowSplits");
         printSplitsData_deb(out, *analysis, pos);
     }

@@ -3,12 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <sstream>
 
-#include "engine/command/chandle_out_file.h"
+#include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 #include "engine/core/canalysis.h"
 #include "engine/output/split_support_output.h"
 #include "engine/splits/analysis_splits.h"
@@ -22,24 +21,6 @@ using nexus::NxsString;
 using nexus::NxsToken;
 
 namespace {
-
-/// The split-support parameters by the keywords that name them: the bit of each for Show()
-/// and the field of the real ones.
-const struct {
-    const char* keyword;
-    unsigned number;
-    double CVorura_Parameters::*real;
-} kVoruraParameters[] = {
-    {"MAXInGroupNoise", CVorura_Parameters::flag_ingroup_split_noise,
-     &CVorura_Parameters::ingroup_split_noise},
-    {"MAXOutGroupNoise", CVorura_Parameters::flag_outgroup_split_noise,
-     &CVorura_Parameters::outgroup_split_noise},
-    {"MAXSIMIgtoog", CVorura_Parameters::flag_max_sim_ing_to_outg,
-     &CVorura_Parameters::max_sim_ing_to_outg},
-    {"MAXSIMOgtoig", CVorura_Parameters::flag_max_sim_outg_to_ing,
-     &CVorura_Parameters::max_sim_outg_to_ing},
-    {"SEQuenceComparison", CVorura_Parameters::flag_seqSimilarityMethod, nullptr},
-};
 
 const char* kErrorSupPosNotDetermined = "command:\nSupporting positions can only be printed after "
                                         "they have been determined with the \"";
@@ -65,9 +46,11 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
         token.GetNextToken();
         if (!NextOption(token)) return;
         const NxsString name = token.GetToken();
-        const auto* parameter =
-            std::find_if(std::begin(kVoruraParameters), std::end(kVoruraParameters),
-                         [&token](const auto& p) { return token.Abbreviation(p.keyword); });
+        const std::vector<VoruraParameter>& parameters = VoruraParameters();
+        const auto parameter =
+            std::find_if(parameters.begin(), parameters.end(), [&token](const VoruraParameter& p) {
+                return token.Abbreviation(p.info.name);
+            });
 
         token.GetNextToken();
         if (!token.Equals("="))
@@ -81,7 +64,7 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
             ThrowError("Expecting a parameter value at this position, but found ';' instead",
                        token);
         const NxsString value = token.GetToken();
-        if (parameter == std::end(kVoruraParameters))
+        if (parameter == parameters.end())
             ThrowError(NxsString("Error: Unknown or ambiguous parameter \"") + name +
                            "\" has been encountered while processing the \"SetVoruraParameters\" "
                            "command.\nIt could be that you have forgotten a \";\"to separate two "
@@ -89,10 +72,10 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                        token);
 
         if (!parameter->real) {
-            if (value.Abbreviates("Pairwise"))
+            if (value.IsCapAbbreviation("Pairwise"))
                 voruraParameters.seqSimilarityMethod =
                     CVorura_Parameters::seqSimilarityMethod_pairwise;
-            else if (value.Abbreviates("Consensus"))
+            else if (value.IsCapAbbreviation("Consensus"))
                 voruraParameters.seqSimilarityMethod =
                     CVorura_Parameters::seqSimilarityMethod_consensus;
             else
@@ -122,7 +105,7 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
         // The split support has been discarded; its next evaluation reads the new values.
         if (analysis) analysis->SetVoruraParameters(voruraParameters);
         std::ostringstream shown;
-        voruraParameters.Show(shown, "Parameter value has been changed: ", parameter->number);
+        voruraParameters.Show(shown, "Parameter value has been changed: ", parameter->flag);
         sink.Message(shown.str());
     }
 }
@@ -169,63 +152,15 @@ void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
 }
 
 void CSpect::HandleVoruraMultiSplitsDetSupportingPos(NxsToken& token) {
-    unsigned flag = 1;
-    unsigned number = 0;
-    parameters_evolvesearch search;
-    NxsString value;
-    token.GetNextToken();
-    while (NextOption(token)) {
-        if (IsOption_andIfTrue_GetNextToken(token, "SPlits", value,
-                                            "'occurring', 'all', or 'search'")) {
-            if (value.IsCapAbbreviation("Occurring"))
-                flag = 1;
-            else if (value.IsCapAbbreviation("All"))
-                flag = 0;
-            else if (value.IsCapAbbreviation("Search"))
-                flag = 3;
-            else
-                ThrowOnUnknownOptionValue(token, "Splits", value);
-        } else if (IsOption_Unsigned_andIfTrue_GetNextToken(token, "SEARCHDepth", number,
-                                                            "a positive integer")) {
-            search.setSearchDepth(number);
-        } else if (IsOption_Unsigned_andIfTrue_GetNextToken(token, "SUpportthreshold", number,
-                                                            "a positive integer")) {
-            search.setSupportThreshold(number);
-        } else if (IsOption_Unsigned_andIfTrue_GetNextToken(token, "SEARCHNum", number,
-                                                            "a positive integer")) {
-            search.setSearchNum(number);
-        } else if (IsOption_Unsigned_andIfTrue_GetNextToken(token, "SEARCHLimit", number,
-                                                            "a positive integer")) {
-            search.setSearchLimit(number);
-        } else {
-            ThrowOnUnknownOption(token, "voruraMultiSplitsDetSupPos");
-        }
-    }
+    MultiSplitsOptions options;
+    VoruraMultiSplitsDetSupPosOptionTable().ReadAll(token, options, "voruraMultiSplitsDetSupPos");
     if (!PrepareVorura(token)) return;
-    Vorura_MultiSplits_DetSupportingPos(*analysis, flag, search);
+    Vorura_MultiSplits_DetSupportingPos(*analysis, options.splits, options.search);
 }
 
 void CSpect::HandleVoruraOutputSupportingPos(NxsToken& token) {
-    CHandle_out_file out(*this);
-    unsigned flag = 0;
-    NxsString value;
-    token.GetNextToken();
-    while (NextOption(token)) {
-        if (out.isOutFileToken(token)) continue;
-        if (IsOption_andIfTrue_GetNextToken(token, "FOrmat", value,
-                                            "'asSummary', 'asSeq', or 'asSeqInterleave'")) {
-            if (value.IsCapAbbreviation("ASSUmmary"))
-                flag = 0;
-            else if (value.IsCapAbbreviation("ASSEq"))
-                flag = 3;
-            else if (value.IsCapAbbreviation("ASSEQInterleave"))
-                flag = 1;
-            else
-                ThrowOnUnknownOptionValue(token, "format", value);
-            continue;
-        }
-        ThrowOnUnknownOption(token, "PrVoruraSupPos");
-    }
+    SingleSplitOutputOptions options;
+    PrVoruraSupPosOptionTable().ReadAll(token, options, "PrVoruraSupPos");
     if (!analysis || !IsVoruraInitialised(*analysis))
         ThrowError(NxsString("Error while handling the \"PrVoruraSupPos\" ") +
                        kErrorSupPosNotDetermined + "VoruraDetSupPos\" command.",
@@ -233,61 +168,32 @@ void CSpect::HandleVoruraOutputSupportingPos(NxsToken& token) {
     // Without a result the analysis says so (once, also with a log open); no file is
     // written and nothing is reported as saved.
     if (!GetVorura(*analysis)->AreSupPosDetermined_SingleSplitAnalysis()) {
-        OutputVorura_SingleSplitSupPos(sink.Results(), *analysis, flag);
+        OutputVorura_SingleSplitSupPos(sink.Results(), *analysis, options.view);
         return;
     }
-    WriteOutput(out, Channel::results, "Split support results of the last single split analysis",
-                "(PrVoruraSupPos)", [&](std::ostream& os, bool) {
-                    OutputVorura_SingleSplitSupPos(os, *analysis, flag);
+    WriteOutput(options.output, Channel::results,
+                "Split support results of the last single split analysis", "(PrVoruraSupPos)",
+                [&](std::ostream& os, bool) {
+                    OutputVorura_SingleSplitSupPos(os, *analysis, options.view);
                 });
 }
 
 void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
-    CHandle_out_file out(*this);
-    parameters_printMultiSplits print;
-    NxsString value;
-    // Each of these options, set to no, takes its part out of the output.
-    const struct {
-        const char* name;
-        unsigned bit;
-    } parts[] = {
-        {"PRINTSPectrumTable", print_supPosData_list},
-        {"PRINTTAXaList", print_splits_taxa_list},
-        {"PRINTTABleTitle", print_table_title},
-        {"PRINTParameterValues", print_parameter_values},
-        {"PRINTBinarySplitNumber", print_bitset},
-    };
-    token.GetNextToken();
-    while (NextOption(token)) {
-        if (out.isOutFileToken(token)) continue;
-        if (IsOption_Unsigned_andIfTrue_GetNextToken(token, "nBest", print.nbest,
-                                                     "a non negative integer"))
-            continue;
-        if (IsOption_Unsigned_andIfTrue_GetNextToken(
-                token, "MinTaxaInIgOrOg", print.minTaxaInIgOrOg, "a non negative integer"))
-            continue;
-        bool matched = false;
-        for (const auto& part : parts) {
-            bool yes = true;
-            if (!IsOption_YesNo_andIfTrue_GetNextToken(token, part.name, yes)) continue;
-            if (!yes) print.output_flag &= ~part.bit;
-            matched = true;
-            break;
-        }
-        if (!matched) ThrowOnUnknownOption(token, "PrVoruraMultiSplitsSupPos");
-    }
+    MultiSplitsOutputOptions options;
+    PrVoruraMultiSplitsSupPosOptionTable().ReadAll(token, options, "PrVoruraMultiSplitsSupPos");
     if (!analysis || !IsVoruraInitialised(*analysis))
         ThrowError(NxsString("Error while handling the \"PrVoruraMultiSplitsSupPos\" ") +
                        kErrorSupPosNotDetermined + "VoruraMultiSplitsDetSupPos\" command.",
                    token);
+    const parameters_printMultiSplits print = options.Print();
     if (!GetVorura(*analysis)->AreSupPosDetermined_MultiSplitsAnalysis()) {
         OutputVorura_MultiSplitsSupPos(sink.Results(), *analysis, print);
         return;
     }
-    WriteOutput(out, Channel::results, "Split support results of the last multi splits analysis",
-                "\"PrVoruraMultiSplitsSupPos\"", [&](std::ostream& os, bool) {
-                    OutputVorura_MultiSplitsSupPos(os, *analysis, print);
-                });
+    WriteOutput(
+        options.output, Channel::results, "Split support results of the last multi splits analysis",
+        "\"PrVoruraMultiSplitsSupPos\"",
+        [&](std::ostream& os, bool) { OutputVorura_MultiSplitsSupPos(os, *analysis, print); });
 }
 
 void CSpect::HandleVoruraReport(NxsToken& token) {

@@ -72,7 +72,8 @@ void printCurrentParameterValues(std::ostream& os, const CAnalysis& analysis,
     }
 }
 
-void OutputVorura_SingleSplitSupPos(std::ostream& os, const CAnalysis& analysis, unsigned flag) {
+void OutputVorura_SingleSplitSupPos(std::ostream& os, const CAnalysis& analysis,
+                                    SingleSplitView view) {
     const CVorura* vorura = GetVorura(analysis);
     if (!VoruraResultsExist(analysis, vorura && vorura->AreSupPosDetermined_SingleSplitAnalysis(),
                             "\nError: Supporting positions of a single split analysis can only be "
@@ -81,7 +82,7 @@ void OutputVorura_SingleSplitSupPos(std::ostream& os, const CAnalysis& analysis,
         return;
     PrintSingleSplitAnalysis(os, vorura->GetSingleSplitRecord(), vorura->GetSingleSplitStatus_Ig(),
                              vorura->GetSingleSplitStatus_Og(), analysis.GetTaxa(),
-                             analysis.GetSequences(), analysis.GetAllSymbols(), flag);
+                             analysis.GetSequences(), analysis.GetAllSymbols(), view);
     os << std::endl;
 }
 

@@ -10,6 +10,7 @@
 #include <ostream>
 
 #include "engine/core/canalysis.h"
+#include "engine/output/split_support_table.h"
 #include "engine/support/parameters_printmultisplits.h"
 
 namespace loxa::engine {
@@ -26,11 +27,11 @@ void printCurrentParameterValues(std::ostream& os, const CAnalysis& analysis,
                                  const parameters_printMultiSplits& param_pr);
 
 /**
- * @brief The last single-split analysis in the view @p flag (0 summary, bit 1 a sequence
- * view, bit 2 in one block), then a line end; without split support or without a result
- * the message why there is none.
+ * @brief The last single-split analysis in the view @p view, then a line end; without split
+ * support or without a result the message why there is none.
  */
-void OutputVorura_SingleSplitSupPos(std::ostream& os, const CAnalysis& analysis, unsigned flag);
+void OutputVorura_SingleSplitSupPos(std::ostream& os, const CAnalysis& analysis,
+                                    SingleSplitView view);
 
 /**
  * @brief The split support table of the last multi-split analysis, then a line end; without

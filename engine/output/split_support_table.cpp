@@ -184,12 +184,12 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
 void PrintSingleSplitAnalysis(std::ostream& os, const splitSupportingPositionsRecord& record,
                               const SplitSupPosEnum* status_Ig, const SplitSupPosEnum* status_Og,
                               const CTaxa& taxa, const CSequences& seq, const char* symbolsList,
-                              unsigned output_flag) {
-    if (output_flag & 1)
-        printSequenceView(os, *record.GetRefSplit(), status_Ig, taxa, seq, symbolsList,
-                          output_flag & 2);
-    else
+                              SingleSplitView view) {
+    if (view == SingleSplitView::summary)
         printSummary(os, record, status_Ig, status_Og, taxa, seq);
+    else
+        printSequenceView(os, *record.GetRefSplit(), status_Ig, taxa, seq, symbolsList,
+                          view == SingleSplitView::sequences);
 }
 
 } // namespace loxa::engine

@@ -39,10 +39,18 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
                                        const CTaxa& taxa,
                                        const parameters_printMultiSplits& param_pr);
 
+/// The views of a single-split analysis.
+enum class SingleSplitView {
+    /// The taxa of both sides, the counts and the supporting positions.
+    summary,
+    /// The columns of the positions that support the ingroup, in one block.
+    sequences,
+    /// The same columns in blocks of 50.
+    sequencesInterleaved
+};
+
 /**
- * @brief Writes the result of a single-split analysis: the summary (@p output_flag 0) or,
- * with bit 1, the columns of the positions that support the ingroup, in blocks of 50
- * (bit 2 clear) or in one block (bit 2 set).
+ * @brief Writes the result of a single-split analysis in the view @p view.
  *
  * @p status_Ig and @p status_Og hold the status of each of @p seq's positions for the
  * ingroup and the outgroup of @p record's split; withdrawn positions are not listed.
@@ -51,7 +59,7 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
 void PrintSingleSplitAnalysis(std::ostream& os, const splitSupportingPositionsRecord& record,
                               const SplitSupPosEnum* status_Ig, const SplitSupPosEnum* status_Og,
                               const CTaxa& taxa, const CSequences& seq, const char* symbolsList,
-                              unsigned output_flag);
+                              SingleSplitView view);
 
 } // namespace loxa::engine
 

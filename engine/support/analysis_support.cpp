@@ -48,13 +48,13 @@ void Vorura_SingleSplit_DetSupportingPos(CAnalysis& analysis, const TaxonSet& sp
                       [&](CVorura& v) { v.SingleSplit_DetSupPos(split, 0); });
 }
 
-void Vorura_MultiSplits_DetSupportingPos(CAnalysis& analysis, unsigned flag,
+void Vorura_MultiSplits_DetSupportingPos(CAnalysis& analysis, SplitSelection selection,
                                          parameters_evolvesearch& es) {
     RunVoruraAnalysis(
         analysis,
         "Computing split support values for multiple splits.\n   Analysis started at " +
             std::string(Current_TimeString()) + ".\n",
-        [&](CVorura& v) { v.MultiSplits_DetSupPos(flag, es); });
+        [&](CVorura& v) { v.MultiSplits_DetSupPos(selection, es); });
 }
 
 } // namespace loxa::engine

@@ -37,10 +37,10 @@ void PurgeVorura(CAnalysis& analysis);
  */
 void Vorura_SingleSplit_DetSupportingPos(CAnalysis& analysis, const TaxonSet& split);
 /**
- * @brief The multi-split analysis (CVorura::MultiSplits_DetSupPos) of @p flag with the search
- * options @p es, with the start time and the time used.
+ * @brief The multi-split analysis (CVorura::MultiSplits_DetSupPos) of @p selection with the
+ * search options @p es, with the start time and the time used.
  */
-void Vorura_MultiSplits_DetSupportingPos(CAnalysis& analysis, unsigned flag,
+void Vorura_MultiSplits_DetSupportingPos(CAnalysis& analysis, SplitSelection selection,
                                          parameters_evolvesearch& es);
 
 } // namespace loxa::engine

@@ -167,15 +167,11 @@ void CVorura::EvaluateAll(std::vector<EvaluationTask>& tasks) {
         });
 }
 
-void CVorura::MultiSplits_DetSupPos(unsigned flag, parameters_evolvesearch& param_es) {
+void CVorura::MultiSplits_DetSupPos(SplitSelection selection, parameters_evolvesearch& param_es) {
     multiSplitAnalysis_supPosDetermined = true;
     reset_multiSplitsAnalysis();
-    const bool occurring = flag & 1;
-    const bool search = flag & 2;
-    if (search && !occurring) {
-        pana->Sink().Error("Internal error: No group of splits specified.\n");
-        return;
-    }
+    const bool occurring = selection != SplitSelection::all;
+    const bool search = selection == SplitSelection::search;
     if (!occurring && GetNumTaxa() > 20) {
         pana->Sink().Error("Number of Taxa is too large for this operation.\n");
         return;

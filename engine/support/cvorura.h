@@ -17,6 +17,7 @@
 #include "engine/core/taxon_set.h"
 #include "engine/support/parameters_evolvesearch.h"
 #include "engine/support/parameters_printmultisplits.h"
+#include "engine/support/split_selection.h"
 #include "engine/support/split_supporting_positions_record.h"
 #include "engine/support/support_kernel.h"
 #include "engine/util/cworkerpool.h"
@@ -59,11 +60,8 @@ public:
     void SingleSplit_DetSupPos(const TaxonSet& new_refSplit, unsigned flag);
     bool AreSupPosDetermined_SingleSplitAnalysis() const;
 
-    /**
-     * @brief The multi-split analysis: @p flag 1 the occurring splits, 3 the occurring
-     * splits and a search, 0 all splits (at most 20 taxa).
-     */
-    void MultiSplits_DetSupPos(unsigned flag, parameters_evolvesearch& param_es);
+    /// The multi-split analysis of the splits @p selection names; a search with @p param_es.
+    void MultiSplits_DetSupPos(SplitSelection selection, parameters_evolvesearch& param_es);
     bool AreSupPosDetermined_MultiSplitsAnalysis() const;
     /// Frees every record of the multi-split analysis.
     void reset_multiSplitsAnalysis();

@@ -18,12 +18,12 @@ enum enum_output_flag : unsigned {
     print_table_title = 256,
     print_supPosData_list = 512,
     print_splits_taxa_list = 1024,
-    print_bootstrapSupportComparissonMatrix = 2048
+    print_bootstrapSupportComparisonMatrix = 2048
 };
 
 inline constexpr unsigned DEFAULTVoruraPrintSortFlag = 2;
 inline constexpr unsigned DEFAULTVoruraPrintOutputFlag = ~0u;
-inline constexpr unsigned DEFAULTVoruraPrintMinTaxaIgOrIg = 2;
+inline constexpr unsigned DEFAULTVoruraPrintMinTaxaIgOrOg = 2;
 inline constexpr unsigned DEFAULTVoruraPrintNBest = ~0u;
 
 /// The print options of a multi-split table.
@@ -34,7 +34,7 @@ struct parameters_printMultiSplits {
     /// A bit set of enum_output_flag.
     unsigned output_flag = DEFAULTVoruraPrintOutputFlag;
     /// A split is printed only when both its sides have at least this many taxa.
-    unsigned minTaxaInIgOrOg = DEFAULTVoruraPrintMinTaxaIgOrIg;
+    unsigned minTaxaInIgOrOg = DEFAULTVoruraPrintMinTaxaIgOrOg;
     /// At most this many splits are printed.
     unsigned nbest = DEFAULTVoruraPrintNBest;
 };

@@ -39,7 +39,7 @@ std::set<std::string> TreeSplits(const NewickTree& tree) {
 /// without the last taxon.
 std::vector<std::string> RankedSplits(engine::CVorura& vorura, unsigned numTaxa) {
     engine::parameters_evolvesearch es;
-    vorura.MultiSplits_DetSupPos(1, es);
+    vorura.MultiSplits_DetSupPos(engine::SplitSelection::occurring, es);
     engine::parameters_printMultiSplits pr;
     pr.sort_flag = 2;
     vorura.sortMultiSplitsAccordingParameter(pr);

@@ -17,7 +17,7 @@ TEST(SplitSupportOutput, GuardsWithoutSplitSupportOrResults) {
     std::ostringstream out;
     parameters_printMultiSplits pr;
 
-    OutputVorura_SingleSplitSupPos(out, ana, 0);
+    OutputVorura_SingleSplitSupPos(out, ana, SingleSplitView::summary);
     OutputVorura_MultiSplitsSupPos(out, ana, pr);
     std::string log = a.Log();
     EXPECT_NE(log.find("\nError: Supporting positions of a single split analysis can only be "
@@ -33,7 +33,7 @@ TEST(SplitSupportOutput, GuardsWithoutSplitSupportOrResults) {
 
     PurgeVorura(ana);
     const std::size_t before = a.Log().size();
-    OutputVorura_SingleSplitSupPos(out, ana, 0);
+    OutputVorura_SingleSplitSupPos(out, ana, SingleSplitView::summary);
     OutputVorura_MultiSplitsSupPos(out, ana, pr);
     const std::string notInitialised = "Error: Vorura data structure has not been initialised.\n";
     EXPECT_EQ(a.Log().substr(before), notInitialised + notInitialised);

@@ -258,9 +258,9 @@ struct SingleSplit {
             for (unsigned t = 0; t < 4; ++t) seq.SetChar(t, p, t < 2 ? 0 : 1);
         }
     }
-    std::string Print(unsigned flag) const {
+    std::string Print(SingleSplitView view) const {
         std::ostringstream out;
-        PrintSingleSplitAnalysis(out, record, ig.data(), og.data(), taxa, seq, "ACGT-?", flag);
+        PrintSingleSplitAnalysis(out, record, ig.data(), og.data(), taxa, seq, "ACGT-?", view);
         return out.str();
     }
 
@@ -285,29 +285,30 @@ TEST(SingleSplitView, Summary) {
         s.record.Ig_SupNumbers[i] = ig[i];
         s.record.Og_SupNumbers[i] = og[i];
     }
-    EXPECT_EQ(s.Print(0), "Result of last call to VoruraDetSupPos:\n"
-                          "  Taxa in ingroup:\n"
-                          "    alpha\n"
-                          "    b\n"
-                          "  Taxa in outgroup:\n"
-                          "    a_label_longer_than_twenty_five\n"
-                          "    d\n"
-                          "Total number of supporting positions:               4\n"
-                          "Number of supporting positions for ingroup:         3\n"
-                          "Number of binary splits supporting ingroup:         1\n"
-                          "Number of asymmetric splits supporting ingroup:     1\n"
-                          "Number of inhomogenious splits supporting ingroup:  1\n"
-                          "Number of supporting positions for outgroup:        2\n"
-                          "Number of binary splits supporting outgroup:        1\n"
-                          "Number of asymmetric splits supporting outgroup:    0\n"
-                          "Number of inhomogenious splits supporting outgroup: 1\n"
-                          "Supporting positions for ingroup: \n"
-                          "(11,Bin), (13,Asym), (15,Inhom), \n"
-                          "Supporting positions for outgroup: \n"
-                          "(11,Bin), (12,Inhom), \n");
+    EXPECT_EQ(s.Print(SingleSplitView::summary),
+              "Result of last call to VoruraDetSupPos:\n"
+              "  Taxa in ingroup:\n"
+              "    alpha\n"
+              "    b\n"
+              "  Taxa in outgroup:\n"
+              "    a_label_longer_than_twenty_five\n"
+              "    d\n"
+              "Total number of supporting positions:               4\n"
+              "Number of supporting positions for ingroup:         3\n"
+              "Number of binary splits supporting ingroup:         1\n"
+              "Number of asymmetric splits supporting ingroup:     1\n"
+              "Number of inhomogenious splits supporting ingroup:  1\n"
+              "Number of supporting positions for outgroup:        2\n"
+              "Number of binary splits supporting outgroup:        1\n"
+              "Number of asymmetric splits supporting outgroup:    0\n"
+              "Number of inhomogenious splits supporting outgroup: 1\n"
+              "Supporting positions for ingroup: \n"
+              "(11,Bin), (13,Asym), (15,Inhom), \n"
+              "Supporting positions for outgroup: \n"
+              "(11,Bin), (12,Inhom), \n");
     // Without supporting positions the lists are empty lines.
     SingleSplit none(2);
-    const std::string text = none.Print(0);
+    const std::string text = none.Print(SingleSplitView::summary);
     EXPECT_EQ(text.substr(text.find("Supporting")),
               "Supporting positions for ingroup: \n\nSupporting positions for outgroup: \n\n");
 }
@@ -323,20 +324,22 @@ TEST(SingleSplitView, SequenceViewsShowTheIngroupSupportingColumns) {
                                  "d                             CC\n";
     // Interleaved: the last, incomplete block has the hyphens of a full block of 50 and
     // one empty line after it.
-    EXPECT_EQ(s.Print(1), numbers + ingroup + std::string(80, '-') + "\n" + outgroup + "\n");
+    EXPECT_EQ(s.Print(SingleSplitView::sequencesInterleaved),
+              numbers + ingroup + std::string(80, '-') + "\n" + outgroup + "\n");
     // One block: as wide as the supporting columns, two empty lines after it.
-    EXPECT_EQ(s.Print(3), numbers + ingroup + std::string(32, '-') + "\n" + outgroup + "\n\n");
+    EXPECT_EQ(s.Print(SingleSplitView::sequences),
+              numbers + ingroup + std::string(32, '-') + "\n" + outgroup + "\n\n");
     // No supporting column: nothing to show.
     s.ig.assign(4, NotSupPosForSplit);
-    EXPECT_EQ(s.Print(1), "");
-    EXPECT_EQ(s.Print(3), "");
+    EXPECT_EQ(s.Print(SingleSplitView::sequencesInterleaved), "");
+    EXPECT_EQ(s.Print(SingleSplitView::sequences), "");
 }
 
 TEST(SingleSplitView, InterleavedBlocksOfFifty) {
     for (unsigned numPos : {50u, 51u, 120u}) {
         SingleSplit s(numPos);
         s.ig.assign(numPos, AsymPosForSplit);
-        const std::string text = s.Print(1);
+        const std::string text = s.Print(SingleSplitView::sequencesInterleaved);
         const std::string hyphens = std::string(80, '-') + "\n";
         // Each block: 2 or 3 number rows, two ingroup rows, hyphens, two outgroup rows.
         std::vector<std::string> blocks;

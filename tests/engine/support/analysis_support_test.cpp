@@ -40,7 +40,7 @@ TEST(AnalysisSupport, AnalysesReportTheirStartAndTheirTime) {
     TestAnalysis a(FromColumns({"AAGG"}));
     parameters_evolvesearch es;
     Vorura_SingleSplit_DetSupportingPos(a.Analysis(), Bits({0, 1}));
-    Vorura_MultiSplits_DetSupportingPos(a.Analysis(), 1, es);
+    Vorura_MultiSplits_DetSupportingPos(a.Analysis(), SplitSelection::occurring, es);
     const std::string log = a.Log();
     EXPECT_NE(log.find("Computing support for specified split.\nTime used for analysis: 00:00:0"),
               std::string::npos)
@@ -63,7 +63,7 @@ TEST(AnalysisSupport, AnalysesWithoutSplitSupportSaySo) {
     PurgeVorura(ana);
     const std::size_t before = a.Log().size();
     Vorura_SingleSplit_DetSupportingPos(ana, Bits({0}));
-    Vorura_MultiSplits_DetSupportingPos(ana, 1, es);
+    Vorura_MultiSplits_DetSupportingPos(ana, SplitSelection::occurring, es);
     const std::string log = a.Log().substr(before);
     std::size_t count = 0;
     for (std::size_t at = log.find(NOT_INITIALISED); at != std::string::npos;

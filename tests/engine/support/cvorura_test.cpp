@@ -17,10 +17,10 @@ namespace {
 using Record = splitSupportingPositionsRecord;
 
 /// Collects what is written to standard error while it lives.
-/// Runs the multi-split analysis of @p flag with @p es and returns the result list.
-const std::vector<Record*>& RunMulti(TestAnalysis& a, unsigned flag,
+/// Runs the multi-split analysis of @p selection with @p es and returns the result list.
+const std::vector<Record*>& RunMulti(TestAnalysis& a, SplitSelection selection,
                                      parameters_evolvesearch es = {}) {
-    a.Vorura().MultiSplits_DetSupPos(flag, es);
+    a.Vorura().MultiSplits_DetSupPos(selection, es);
     return a.Vorura().GetMultiSplitsRecords();
 }
 
@@ -96,7 +96,7 @@ TEST(CVorura, OccurringSplits) {
     };
     for (const Case& c : cases) {
         TestAnalysis a(FromColumns(c.columns));
-        const std::vector<Record*>& list = RunMulti(a, 1);
+        const std::vector<Record*>& list = RunMulti(a, SplitSelection::occurring);
         EXPECT_TRUE(a.Vorura().AreSupPosDetermined_MultiSplitsAnalysis());
         EXPECT_EQ(SplitsOf(list), c.expected) << c.columns[0];
         EXPECT_EQ(Origins(list), std::string(c.expected.size(), 'o'));
@@ -111,7 +111,7 @@ TEST(CVorura, OccurringSplits) {
 TEST(CVorura, AllSplitsInEnumerationOrder) {
     // The letter sets are {0}, {1} and {2,3}.
     TestAnalysis a(FromColumns({"ACGG"}));
-    const std::vector<Record*>& list = RunMulti(a, 0);
+    const std::vector<Record*>& list = RunMulti(a, SplitSelection::all);
     // E = {0,1} is no key, but its complement is: the record's split is the key {2,3}.
     EXPECT_EQ(SplitsOf(list), (std::vector<Set>{Bits({0}), Bits({1}), Bits({2, 3}), Bits({2}),
                                                 Bits({0, 2}), Bits({1, 2}), Bits({0, 1, 2})}));
@@ -132,7 +132,7 @@ TEST(CVorura, AllSplitsRefusedAboveTwentyTaxa) {
     for (const unsigned numTaxa : {20u, 21u}) {
         TestAnalysis a(std::vector<std::string>(numTaxa, "A"));
         const std::size_t before = a.Log().size();
-        const std::vector<Record*>& list = RunMulti(a, 0);
+        const std::vector<Record*>& list = RunMulti(a, SplitSelection::all);
         EXPECT_TRUE(a.Vorura().AreSupPosDetermined_MultiSplitsAnalysis());
         // The refusal is a message of the analysis, so that it reaches the log too.
         if (numTaxa == 21) {
@@ -145,19 +145,12 @@ TEST(CVorura, AllSplitsRefusedAboveTwentyTaxa) {
     }
 }
 
-TEST(CVorura, SearchWithoutOccurringFlagIsAnInternalError) {
-    TestAnalysis a(FromColumns({"AAGG"}));
-    const std::size_t before = a.Log().size();
-    EXPECT_TRUE(RunMulti(a, 2).empty());
-    EXPECT_EQ(a.Log().substr(before), "Internal error: No group of splits specified.\n");
-    EXPECT_TRUE(a.Vorura().AreSupPosDetermined_MultiSplitsAnalysis());
-}
-
 TEST(CVorura, ANewAnalysisReplacesTheLast) {
     // Letter sets {0,1}, {2,3}, {0,1,2} and {3}.
     TestAnalysis a(FromColumns({"AACC", "GGGT"}));
-    EXPECT_EQ(RunMulti(a, 0).size(), 7u);
-    EXPECT_EQ(SplitsOf(RunMulti(a, 1)), (std::vector<Set>{Bits({0, 1}), Bits({0, 1, 2})}));
+    EXPECT_EQ(RunMulti(a, SplitSelection::all).size(), 7u);
+    EXPECT_EQ(SplitsOf(RunMulti(a, SplitSelection::occurring)),
+              (std::vector<Set>{Bits({0, 1}), Bits({0, 1, 2})}));
 }
 
 /**
@@ -190,7 +183,7 @@ TEST(CVorura, SearchDefaults) {
         parameters_evolvesearch es;
         // Without evaluating a single new split, the search stops before it has begun.
         es.setSearchLimit(0);
-        a.Vorura().MultiSplits_DetSupPos(3, es);
+        a.Vorura().MultiSplits_DetSupPos(SplitSelection::search, es);
         const std::vector<Record*>& list = a.Vorura().GetMultiSplitsRecords();
         ASSERT_EQ(list.size(), c.numSplits);
         EXPECT_EQ(es.getSearchDepth(), 1u);
@@ -236,7 +229,7 @@ TEST(CVorura, SearchOptionsAsGiven) {
         es.setSupportThreshold(c.threshold);
         es.setSearchDepth(4);
         es.setSearchLimit(0);
-        a.Vorura().MultiSplits_DetSupPos(3, es);
+        a.Vorura().MultiSplits_DetSupPos(SplitSelection::search, es);
         EXPECT_EQ(es.getSearchNum(), c.expectedNum);
         EXPECT_EQ(es.getSupportThreshold(), c.expectedThreshold);
         EXPECT_EQ(es.getSearchDepth(), 4u);
@@ -246,7 +239,7 @@ TEST(CVorura, SearchOptionsAsGiven) {
 TEST(CVorura, SearchWithoutOccurringSplitsHasNoStartingPoint) {
     TestAnalysis a(FromColumns({"AAAA", "CCCC", "????"}));
     parameters_evolvesearch es;
-    EXPECT_TRUE(RunMulti(a, 3, es).empty());
+    EXPECT_TRUE(RunMulti(a, SplitSelection::search, es).empty());
     EXPECT_NE(
         a.Log().find("   No split occurs in the data, so the search has no starting point.\n"),
         std::string::npos);
@@ -258,7 +251,7 @@ TEST(CVorura, SearchFindsSplitsAndGoesOnFromThem) {
     // becomes a starting point; Y = {0..4, 6} is two moves from R and is found from X only.
     TestAnalysis a(FromColumns(std::vector<std::string>(4, "AAAAAAGGGG")));
     a.SetVoruraParameters(0.25, 0.25, 1, 1);
-    const std::vector<Record*>& list = RunMulti(a, 3);
+    const std::vector<Record*>& list = RunMulti(a, SplitSelection::search);
     ASSERT_GE(list.size(), 3u);
     const Set R = Bits({0, 1, 2, 3, 4, 5});
     EXPECT_EQ(*list[0]->GetRefSplit(), R);
@@ -395,9 +388,9 @@ TEST(CVorura, SearchVisitsAsTheRecursionDoes) {
         if (rng() % 2) es.setSearchDepth(1 + rng() % 3);
         if (rng() % 3 == 0) es.setSearchNum(rng() % 6);
         if (rng() % 3 == 0) es.setSupportThreshold(rng() % 6);
-        const std::vector<Record*> occurring = RunMulti(a, 1);
+        const std::vector<Record*> occurring = RunMulti(a, SplitSelection::occurring);
         const SearchOracle oracle(a, occurring, es);
-        const std::vector<Record*>& list = RunMulti(a, 3, es);
+        const std::vector<Record*>& list = RunMulti(a, SplitSelection::search, es);
         ASSERT_EQ(list.size(), oracle.result.size()) << "round " << round;
         for (std::size_t i = 0; i < list.size(); ++i) {
             const SearchOracle::Rec& o = oracle.result[i];
@@ -428,7 +421,7 @@ TEST(CVorura, SearchThroughEverySplitNeedsNoDeepCallStack) {
     a.SetVoruraParameters(1, 1, 1, 1);
     parameters_evolvesearch es;
     es.setSupportThreshold(1);
-    const std::vector<Record*>& list = RunMulti(a, 3, es);
+    const std::vector<Record*>& list = RunMulti(a, SplitSelection::search, es);
     EXPECT_EQ(list.size(), (1u << 17) - 1);
     std::vector<Set> splits = SplitsOf(list);
     std::sort(splits.begin(), splits.end());
@@ -451,8 +444,8 @@ TEST(CVorura, SearchStopsAtItsLimit) {
         parameters_evolvesearch es;
         es.setSupportThreshold(1);
         es.setSearchLimit(1000);
-        const std::vector<Record*> occurring = RunMulti(a, 1);
-        const std::vector<Record*>& list = RunMulti(a, 3, es);
+        const std::vector<Record*> occurring = RunMulti(a, SplitSelection::occurring);
+        const std::vector<Record*>& list = RunMulti(a, SplitSelection::search, es);
         EXPECT_EQ(list.size(), occurring.size() + 1000);
         EXPECT_EQ(std::count_if(list.begin(), list.end(),
                                 [](const Record* r) { return r->origin() == 's'; }),
@@ -471,7 +464,7 @@ TEST(CVorura, SearchNeverReachesAnEmptySide) {
     parameters_evolvesearch es;
     es.setSupportThreshold(1);
     es.setSearchDepth(3);
-    for (const Record* r : RunMulti(a, 3, es)) {
+    for (const Record* r : RunMulti(a, SplitSelection::search, es)) {
         EXPECT_GT(r->taxaInIg(), 0u);
         EXPECT_LT(r->taxaInIg(), 5u);
     }
@@ -480,7 +473,7 @@ TEST(CVorura, SearchNeverReachesAnEmptySide) {
 TEST(CVorura, SortsAreStable) {
     TestAnalysis a(EverySplitSupported());
     a.SetVoruraParameters(0.25, 0.25, 0.5, 0.5);
-    RunMulti(a, 1);
+    RunMulti(a, SplitSelection::occurring);
     CVorura& v = a.Vorura();
     using Key = unsigned (*)(const Record*);
     const Key keys[] = {
@@ -515,7 +508,7 @@ TEST(CVorura, SortsAreStable) {
 
 TEST(CVorura, UnknownSortFlagLeavesTheOrder) {
     TestAnalysis a(FromColumns({"AACC", "GGGT"}));
-    RunMulti(a, 0);
+    RunMulti(a, SplitSelection::all);
     const std::vector<Record*> before = a.Vorura().GetMultiSplitsRecords();
     parameters_printMultiSplits pr;
     pr.sort_flag = 6;
@@ -537,7 +530,7 @@ TEST(CVorura, ResultsDoNotDependOnTheNumberOfThreads) {
         TestAnalysis a(rows);
         a.Vorura().SetNumThreads(threads);
         std::vector<std::array<unsigned, 9>> counts;
-        for (const Record* r : RunMulti(a, 1)) counts.push_back(Counts(*r));
+        for (const Record* r : RunMulti(a, SplitSelection::occurring)) counts.push_back(Counts(*r));
         if (first.empty())
             first = counts;
         else

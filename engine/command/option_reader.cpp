@@ -1,4 +1,4 @@
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 
 #include <climits>
 #include <cstdlib>
@@ -46,8 +46,9 @@ void readOptionValue(NxsToken& token, const char* name, const char* expecting, i
                            token);
 }
 
-/// Whether @p text is a whole number in the unsigned range; if so it is stored in @p value.
-bool wholeNumber(const NxsString& text, unsigned& value) {
+} // namespace
+
+bool ReadWholeNumber(const NxsString& text, unsigned& value) {
     try {
         const long number = text.ConvertToLong();
         if (number < 0 || static_cast<unsigned long>(number) > UINT_MAX) return false;
@@ -57,8 +58,6 @@ bool wholeNumber(const NxsString& text, unsigned& value) {
         return false;
     }
 }
-
-} // namespace
 
 bool NextOption(NxsToken& token) {
     demandNotEOF(token);
@@ -80,7 +79,7 @@ bool IsOption_Unsigned_andIfTrue_GetNextToken(NxsToken& token, const char* name,
     if (!token.Abbreviation(name)) return false;
     readOptionValue(token, name, expecting, NxsToken::plusMinusNoPunctuation);
     const NxsString text = token.GetToken();
-    if (!wholeNumber(text, value))
+    if (!ReadWholeNumber(text, value))
         throw NxsException(NxsString("Error: Expecting ") + expecting + " as the value of the (" +
                                lowerCase(name) + ") option, but found \"" + text + "\" instead.",
                            token);
@@ -146,7 +145,7 @@ void ThrowOnUnknownOptionValue(NxsToken& token, const char* optionName, const Nx
                        token);
 }
 
-void ThrowWhenExpectingColon(NxsToken& token, const char* commandName) {
+void ThrowWhenExpectingSemicolon(NxsToken& token, const char* commandName) {
     throw NxsException(NxsString("Error: Expecting the end of the \"") + commandName +
                            "\" command, but found \"" + token.GetToken() +
                            "\" instead.\nRemember that in a nexus block all commands have to be "
@@ -156,7 +155,7 @@ void ThrowWhenExpectingColon(NxsToken& token, const char* commandName) {
 
 void DemandCommandEnd(NxsToken& token, const char* commandName) {
     token.GetNextToken();
-    if (!token.Equals(";")) ThrowWhenExpectingColon(token, commandName);
+    if (!token.Equals(";")) ThrowWhenExpectingSemicolon(token, commandName);
 }
 
 } // namespace loxa::engine

@@ -1,14 +1,14 @@
-#ifndef LOXA_ENGINE_COMMAND_OPTIONS_H
-#define LOXA_ENGINE_COMMAND_OPTIONS_H
+#ifndef LOXA_ENGINE_COMMAND_OPTION_READER_H
+#define LOXA_ENGINE_COMMAND_OPTION_READER_H
 
 /**
  * @file
- * @brief The option parsers shared by every command handler, and their error messages.
+ * @brief The readers of options and their values that every command shares, and their
+ * error messages.
  *
- * A handler reads the token after its keyword and, while NextOption() says there is one,
- * offers it to its parsers in a fixed order. A parser that recognises its option consumes
- * it with its value and leaves the token on the next option. Errors are thrown as
- * NxsException at the offending token.
+ * A reader that recognises its option at the current token consumes it with its value and
+ * leaves the token on the next option. Errors are thrown as NxsException at the offending
+ * token. Commands describe their options in tables (option_table.h) built on these readers.
  */
 
 #include "nexus/nxsstring.h"
@@ -44,6 +44,12 @@ bool IsOption_Unsigned_andIfTrue_GetNextToken(nexus::NxsToken& token, const char
                                               unsigned& value, const char* expecting);
 
 /**
+ * @brief Reads the whole of @p text as a whole number from 0 to the largest unsigned value;
+ * false when it is none (a sign, a fraction or a number too large).
+ */
+bool ReadWholeNumber(const nexus::NxsString& text, unsigned& value);
+
+/**
  * @brief Reads the whole of @p text as a real number; false when it is none.
  *
  * Unlike NxsString::ConvertToDouble, "nan", "inf" and numbers beyond the range of a double
@@ -69,7 +75,7 @@ nexus::NxsString ReadOptionAsWritten(nexus::NxsToken& token);
                                             const nexus::NxsString& value);
 
 /// Raises the error that the command should have ended with ";" here.
-[[noreturn]] void ThrowWhenExpectingColon(nexus::NxsToken& token, const char* commandName);
+[[noreturn]] void ThrowWhenExpectingSemicolon(nexus::NxsToken& token, const char* commandName);
 
 /// Reads the next token and raises the expecting-end error unless it is ";".
 void DemandCommandEnd(nexus::NxsToken& token, const char* commandName);

@@ -1,4 +1,4 @@
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 
 #include <gtest/gtest.h>
 
