@@ -5,6 +5,7 @@
 #include "engine/command/constants.h"
 #include "engine/core/taxon_set.h"
 #include "engine/util/time_and_resource_usage.h"
+#include "engine/util/version.h"
 
 namespace loxa::engine {
 

@@ -14,7 +14,6 @@ inline constexpr const char* PROMPT = "LOXA> ";
 /// The NEXUS block name of the interpreter.
 inline constexpr const char* BLOCKID = "LOXA";
 inline constexpr const char* PROGRAMNAME = "LOXA";
-inline constexpr const char* VERSION = "1.4.3";
 
 } // namespace loxa::engine
 

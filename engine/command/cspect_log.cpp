@@ -5,6 +5,7 @@
 #include "engine/command/cspect.h"
 #include "engine/command/output_destination.h"
 #include "engine/util/time_and_resource_usage.h"
+#include "engine/util/version.h"
 
 namespace loxa::engine {
 

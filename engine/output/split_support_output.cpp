@@ -63,7 +63,7 @@ void printCurrentParameterValues(std::ostream& os, const CAnalysis& analysis,
               "representation.\n";
     os << "By what criterion are the splits sorted?\n";
     os << "   " << getSortSpecificationString(param_pr.sort_flag) << '\n';
-    if (param_pr.output_flag & print_split_occurence) {
+    if (param_pr.output_flag & print_split_occurrence) {
         os << "General notice:\n"
               "   The column with a single 'o', 'a' or 's' character indicates\n"
               "   whether the split actually occurs ('o') in the date, or\n"

@@ -21,7 +21,7 @@ const char* getSortSpecificationString(unsigned sort_flag);
 /**
  * @brief The parameter header of the split support table: the global and split-support
  * parameters of @p analysis, how the ingroup is chosen, how the splits are sorted and, with
- * print_split_occurence, what the origin column means.
+ * print_split_occurrence, what the origin column means.
  */
 void printCurrentParameterValues(std::ostream& os, const CAnalysis& analysis,
                                  const parameters_printMultiSplits& param_pr);

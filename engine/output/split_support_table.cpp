@@ -11,7 +11,7 @@ namespace loxa::engine {
 namespace {
 
 /// The record print flags that the table takes over from the output flag.
-constexpr unsigned ROW_FLAGS = print_bitset | print_split_numbers | print_split_occurence;
+constexpr unsigned ROW_FLAGS = print_bitset | print_split_numbers | print_split_occurrence;
 
 /// Positions per block of the interleaved sequence view.
 constexpr unsigned SEQ_BLOCK_SIZE = 50;
@@ -51,7 +51,7 @@ void printTitleLine(std::ostream& os, unsigned output_flag, unsigned numTaxa) {
         const unsigned split_print_width = numTaxa + 1 > 6 ? numTaxa + 1 : 6;
         if (output_flag & print_split_numbers) os << "    N";
         if (output_flag & print_bitset) os << " split" << std::string(split_print_width - 6, ' ');
-        if (output_flag & print_split_occurence) os << " occurence";
+        if (output_flag & print_split_occurrence) os << " occurence";
         os << " \"total support\" \"ingroup support\"      binary   \"noisy outgroup\""
               " \"noisy in- and outgroup\" \"outgroup support\"   binary"
               "   \"noisy outgroup\" \"noisy in- and outgroup\"";

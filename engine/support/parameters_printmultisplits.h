@@ -12,7 +12,7 @@ namespace loxa::engine {
 enum enum_output_flag : unsigned {
     print_bitset = 2,
     print_split_numbers = 4,
-    print_split_occurence = 8,
+    print_split_occurrence = 8,
     reverse_if_Og_TotalSup_gt_Ig_TotalSup = 64,
     print_parameter_values = 128,
     print_table_title = 256,

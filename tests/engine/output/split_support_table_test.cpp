@@ -239,7 +239,7 @@ TEST(SplitSupportTable, OptionsThatSwitchPartsOff) {
               TABLE_BANNER + "    N occurence" + TITLE_COUNTS + "\n    1         o" + counts1 +
                   "\n    2         o" + counts2 + "\n\n");
     // Without the origin column, and a title from the counts only.
-    EXPECT_EQ(f.Print(Options(print_split_occurence | print_split_numbers | print_bitset |
+    EXPECT_EQ(f.Print(Options(print_split_occurrence | print_split_numbers | print_bitset |
                               print_splits_taxa_list)),
               TABLE_BANNER + TITLE_COUNTS + "\n" + counts1 + "\n" + counts2 + "\n\n");
 }
