@@ -39,17 +39,17 @@ void PrintSplitSupportRecord(std::ostream& os, const splitSupportingPositionsRec
     const unsigned SupPosTotal = record.SupPosTotal;
     const unsigned* Ig_SupNumbers = record.Ig_SupNumbers;
     const unsigned* Og_SupNumbers = record.Og_SupNumbers;
-    if (!splits_name) flag &= ~4u;
+    if (!splits_name) flag &= ~print_split_numbers;
     const std::string shown =
         (reverseIgOg ? refSplit->Complement(TaxonSet::LowBits(numTaxa)) : *refSplit)
             .ToString(numTaxa);
     const unsigned* first = reverseIgOg ? Og_SupNumbers : Ig_SupNumbers;
     const unsigned* second = reverseIgOg ? Ig_SupNumbers : Og_SupNumbers;
 
-    if (flag & 1) {
-        if (flag & 2) os << "Split:      " << shown << '\n';
-        if (flag & 4) os << "Name:       " << splits_name << '\n';
-        if (flag & 8)
+    if (flag & print_long_form) {
+        if (flag & print_bitset) os << "Split:      " << shown << '\n';
+        if (flag & print_split_numbers) os << "Name:       " << splits_name << '\n';
+        if (flag & print_split_occurrence)
             os << (record.origin() == 'o' ? "   Split does occur in data."
                                           : "   Split does NOT occur in data.")
                << '\n';
@@ -61,9 +61,9 @@ void PrintSplitSupportRecord(std::ostream& os, const splitSupportingPositionsRec
 
     const std::ios_base::fmtflags saved = os.flags();
     os << std::right;
-    if (flag & 4) os << std::setw(NAME_WIDTH) << splits_name;
-    if (flag & 2) os << ' ' << shown;
-    if (flag & 8) os << "         " << record.origin();
+    if (flag & print_split_numbers) os << std::setw(NAME_WIDTH) << splits_name;
+    if (flag & print_bitset) os << ' ' << shown;
+    if (flag & print_split_occurrence) os << "         " << record.origin();
     os << std::setw(TOTAL_WIDTH) << SupPosTotal;
     for (unsigned i = 0; i < 4; ++i) os << std::setw(COUNT_WIDTH) << first[i];
     for (unsigned i = 0; i < 4; ++i) os << std::setw(COUNT_WIDTH) << second[i];

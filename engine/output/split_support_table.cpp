@@ -81,7 +81,7 @@ void printSummary(std::ostream& os, const splitSupportingPositionsRecord& record
     os << "  Taxa in outgroup:\n";
     for (unsigned t = 0; t < taxa.GetTaxaNum(); ++t)
         if (!split.test(t)) os << "    " << taxa.GetTaxonLabel(t) << '\n';
-    PrintSplitSupportRecord(os, record, taxa.GetTaxaNum(), 1, false, nullptr);
+    PrintSplitSupportRecord(os, record, taxa.GetTaxaNum(), print_long_form, false, nullptr);
     os << "Supporting positions for ingroup: \n";
     printSupportingPositions(os, status_Ig, seq);
     os << "Supporting positions for outgroup: \n";
