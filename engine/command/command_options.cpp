@@ -208,10 +208,10 @@ const OptionTable<ImportCommandOptions>& ImportOptionTable() {
         TextOption<O>(
             "FRomfile", "a filename", [](O& o, const NxsString& v) { o.file = v; }, "",
             "the file to read (a name with punctuation or underscores in quotes)"),
-        KeywordOption<O, NxsReader::ImportDataTypeOptionsEnum>(
+        KeywordOption<O, nexus::DataTypesEnum>(
             "DAtatype", {{"Dna", NxsReader::dna}, {"Protein", NxsReader::protein}},
             "the datatype (e.g. DNA, Protein, etc.)", "datatype",
-            [](O& o, NxsReader::ImportDataTypeOptionsEnum v) { o.import.datatype = v; }, "dna",
+            [](O& o, nexus::DataTypesEnum v) { o.import.datatype = v; }, "dna",
             "the data type of the alignment"),
         KeywordOption<O, nexus::sourceFormatEnum>(
             "FOrmat",
