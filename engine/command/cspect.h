@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/bootstrap/cvorura_bootstrap.h"
 #include "engine/command/mynxsassumptionsblock.h"
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
 #include "engine/util/message_sink.h"
+#include "engine/util/random_functions.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsdatablock.h"
@@ -29,6 +31,7 @@ namespace loxa::engine {
 
 class CAnalysis;
 struct OutputFileOptions;
+struct VoruraBootstrapOptions;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
 void printLogfileHeader(std::ostream& out);
@@ -141,16 +144,32 @@ private:
     bool PrepareVorura(const nexus::NxsToken& token);
     void HandleShowSplits(nexus::NxsToken& token);
 
+    void HandleVoruraBootstrap(nexus::NxsToken& token);
+    void HandleVoruraOutputBootstrap(nexus::NxsToken& token);
+    /// The non-parametric bootstrap of VoruraBootstrap, on the analysis.
+    void RunResampledBootstrap(const VoruraBootstrapOptions& options);
+    /**
+     * @brief The bootstrap of VoruraBootstrap on the replicates in its data file, each read
+     * into blocks of its own, so that neither the interpreter's blocks nor its analysis are
+     * touched; an error in the file ends the reading, the replicates before it stay.
+     */
+    void ReadBootstrapReplicates(const VoruraBootstrapOptions& options);
+
     /**
      * @brief The analysis object of the alignment in @p theCharacters, with the settings of
      * the program run: its active taxa in order, their labels with blanks as underscores,
      * and its active characters with their original numbers.
      *
+     * With @p rowOrder, a list of 1-based rows as long as the alignment's active taxa, the
+     * k-th active taxon goes to row rowOrder[k] - 1 instead (a replicate whose taxa come in
+     * another order than the original's); the list must be a permutation.
+     *
      * Null, after printing why, when the alignment cannot be analysed:
      * more than 256 or fewer than two active taxa, gaps to be treated as missing without a
      * missing symbol, or a state without a symbol of its own.
      */
-    std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters);
+    std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters,
+                                            const std::vector<unsigned>* rowOrder = nullptr);
     /**
      * @brief The code of the cell of row @p i, storage column @p j: -3 for a gap, -2 for
      * missing data and for a cell of two or more states, otherwise its state's position in
@@ -188,6 +207,18 @@ private:
     struct CommandEntry;
     static const CommandEntry commandTable[];
 
+    /// Keeps a file on the list of files being executed while it lives.
+    class ExecutingFile {
+    public:
+        ExecutingFile(CSpect& spect, const nexus::NxsString& name, const std::string& canonical);
+        ~ExecutingFile();
+        ExecutingFile(const ExecutingFile&) = delete;
+        ExecutingFile& operator=(const ExecutingFile&) = delete;
+
+    private:
+        CSpect& spect;
+    };
+
     /// Declared first, so that it outlives everything that reports through it.
     MessageSink sink;
     std::vector<nexus::NxsString> inf_list;
@@ -209,6 +240,11 @@ private:
     std::unique_ptr<nexus::NxsDistancesBlock> distances;
     /// Owned; null while no analysis object exists.
     std::unique_ptr<CAnalysis> analysis;
+    /// The frozen splits of the last VoruraBootstrap and their replicates; it outlives the
+    /// analysis it was made from.
+    std::unique_ptr<CVorura_Bootstrap> bootstrap;
+    /// The random numbers of the resampled replicates, seeded by each VoruraBootstrap.
+    RandomGenerator bootstrapRandom;
 };
 
 } // namespace loxa::engine

@@ -30,7 +30,8 @@ int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, 
     return theCharacters->GetInternalRepresentation(i, j, 0);
 }
 
-std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters) {
+std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters,
+                                                const std::vector<unsigned>* rowOrder) {
     const unsigned ntax = theCharacters->GetNTax();
     const unsigned activeTaxa = theCharacters->GetNumActiveTaxa();
     const unsigned nchar = theCharacters->GetNChar();
@@ -68,9 +69,11 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
                                     theCharacters->GetOrigCharNumber(j));
         columns.push_back(j);
     }
-    unsigned row = 0;
-    for (unsigned i = 0; i < ntax; ++i) {
+    const bool reorder = rowOrder && rowOrder->size() == activeTaxa;
+    for (unsigned i = 0, k = 0; i < ntax; ++i) {
         if (!theCharacters->IsActiveTaxon(i)) continue;
+        const unsigned row = reorder ? (*rowOrder)[k] - 1 : k;
+        ++k;
         NxsString label = theCharacters->GetTaxonLabel(i);
         label.BlanksToUnderscores();
         built->SetTaxonLabel(row, label);
@@ -90,7 +93,6 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
             sink.Line(error + " No analysis has been built.");
             return nullptr;
         }
-        ++row;
     }
     return built;
 }

@@ -109,6 +109,14 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
      InfoOf<PrVoruraMultiSplitsSupPosOptionTable>},
     {"VORURAReport", CommandEntry::handler, &CSpect::HandleVoruraReport,
      "checks that split-support results exist", nullptr},
+    {"VORURABootstrap", CommandEntry::handler, &CSpect::HandleVoruraBootstrap,
+     "freezes the best splits of the last multi-split analysis and counts their support in "
+     "resampled replicates or in the replicates of a data file",
+     InfoOf<VoruraBootstrapOptionTable>},
+    {"PRVORURABootstrap", CommandEntry::handler, &CSpect::HandleVoruraOutputBootstrap,
+     "prints the bootstrap table: each frozen split's support with its range over the "
+     "replicates, and the matrix comparing the splits (NBest of VoruraBootstrap limits it)",
+     InfoOf<PrVoruraBootstrapOptionTable>},
     {"!", CommandEntry::refusal, nullptr, "runs a UNIX command (not available)", nullptr,
      "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "
      "UNIX operating systems."},

@@ -19,44 +19,11 @@ constexpr unsigned SEQ_BLOCK_SIZE = 50;
 constexpr unsigned SEQ_LABEL_WIDTH = 30;
 constexpr unsigned SEQ_LABEL_LENGTH = 25;
 
-/**
- * @brief Calls @p f(number, record, reversed) for every split the table and the list show.
- *
- * Stops after nbest splits; splits with fewer than minTaxaInIgOrOg taxa on a side are
- * skipped without taking a number.
- */
-template <class F>
-void forEachPrintedSplit(const std::vector<splitSupportingPositionsRecord*>& records,
-                         unsigned numTaxa, const parameters_printMultiSplits& param_pr, F&& f) {
-    const bool mayReverse = param_pr.output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup;
-    unsigned number = 0;
-    for (const splitSupportingPositionsRecord* rec : records) {
-        if (number >= param_pr.nbest) break;
-        const unsigned inIg = rec->taxaInIg();
-        if (inIg < param_pr.minTaxaInIgOrOg || numTaxa - inIg < param_pr.minTaxaInIgOrOg) continue;
-        ++number;
-        f(number, *rec, mayReverse && rec->getOgSupport() > rec->getIgSupport());
-    }
-}
-
 /// The number of decimal digits of @p n; 1 for 0.
 unsigned decimalDigits(unsigned n) {
     unsigned digits = 1;
     for (; n >= 10; n /= 10) ++digits;
     return digits;
-}
-
-void printTitleLine(std::ostream& os, unsigned output_flag, unsigned numTaxa) {
-    if (output_flag & print_table_title) {
-        const unsigned split_print_width = numTaxa + 1 > 6 ? numTaxa + 1 : 6;
-        if (output_flag & print_split_numbers) os << "    N";
-        if (output_flag & print_bitset) os << " split" << std::string(split_print_width - 6, ' ');
-        if (output_flag & print_split_occurrence) os << " occurence";
-        os << " \"total support\" \"ingroup support\"      binary   \"noisy outgroup\""
-              " \"noisy in- and outgroup\" \"outgroup support\"   binary"
-              "   \"noisy outgroup\" \"noisy in- and outgroup\"";
-    }
-    os << '\n';
 }
 
 /// One line per supporting position of one side: "(number,class), " for each.
@@ -130,6 +97,16 @@ void printSequenceView(std::ostream& os, const TaxonSet& split, const SplitSupPo
 
 } // namespace
 
+void PrintSplitSupportTitle(std::ostream& os, unsigned output_flag, unsigned numTaxa) {
+    const unsigned split_print_width = numTaxa + 1 > 6 ? numTaxa + 1 : 6;
+    if (output_flag & print_split_numbers) os << "    N";
+    if (output_flag & print_bitset) os << " split" << std::string(split_print_width - 6, ' ');
+    if (output_flag & print_split_occurrence) os << " occurence";
+    os << " \"total support\" \"ingroup support\"      binary   \"noisy outgroup\""
+          " \"noisy in- and outgroup\" \"outgroup support\"   binary"
+          "   \"noisy outgroup\" \"noisy in- and outgroup\"";
+}
+
 void PrintAsteriskBanner(std::ostream& os, const char* title) {
     const std::string asterisks(77, '*');
     os << asterisks << '\n' << title << '\n' << asterisks << '\n';
@@ -144,9 +121,11 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
 
     if (flags & print_supPosData_list) {
         PrintAsteriskBanner(os, "Table of split support values:");
-        printTitleLine(os, flags, numTaxa);
+        // Without the title the line stays empty, which tells a reader there is no table.
+        if (flags & print_table_title) PrintSplitSupportTitle(os, flags, numTaxa);
+        os << '\n';
         const bool numbered = flags & print_split_numbers;
-        forEachPrintedSplit(
+        ForEachTableSplit(
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 const std::string name = std::to_string(number);
@@ -162,15 +141,14 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
         // The number column is one wider than the largest number, so that a blank always
         // separates it from the labels.
         unsigned listed = 0;
-        forEachPrintedSplit(
-            records, numTaxa, param_pr,
-            [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
+        ForEachTableSplit(records, numTaxa, param_pr,
+                          [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
         const int max_count_digits = static_cast<int>(decimalDigits(listed) + 1);
 
         const std::ios_base::fmtflags saved = os.flags();
         std::string inIg;
         std::string inOg;
-        forEachPrintedSplit(
+        ForEachTableSplit(
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 taxa.GetNamesOfTaxaInSplit(*rec.GetRefSplit(), ",", inIg, inOg);

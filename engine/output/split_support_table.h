@@ -21,6 +21,13 @@
 
 namespace loxa::engine {
 
+/**
+ * @brief Writes the column titles of the split support table for the columns @p output_flag
+ * shows (number, split, origin) and the count columns, without a line end; the split column is
+ * as wide as a split of @p numTaxa taxa, and at least 6.
+ */
+void PrintSplitSupportTitle(std::ostream& os, unsigned output_flag, unsigned numTaxa);
+
 /// Writes a line of 77 asterisks, @p title, and a second line of 77 asterisks.
 void PrintAsteriskBanner(std::ostream& os, const char* title);
 

@@ -1,0 +1,66 @@
+#ifndef LOXA_ENGINE_BOOTSTRAP_REPLICATE_WEIGHTS_H
+#define LOXA_ENGINE_BOOTSTRAP_REPLICATE_WEIGHTS_H
+
+/**
+ * @file
+ * @brief How often each column of an alignment was drawn into each replicate of a batch of
+ * resampled replicates.
+ */
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/util/random_functions.h"
+
+namespace loxa::engine {
+
+/**
+ * @brief The number of copies of each column in each replicate of a batch.
+ *
+ * A resampled replicate is a multiset of the alignment's columns; its support counts depend
+ * on nothing else. The weights of a column lie together, one byte per replicate (padded to
+ * Stride() bytes with zeros), so that the replicates of a column are summed in one sweep. A
+ * weight above 255 (which practically never happens: the chance of a column drawn 256 times
+ * is below 10^-500) is kept exactly beside the bytes, which then read 255; Exact() tells
+ * whether that happened.
+ */
+class ReplicateWeights {
+public:
+    /// No column drawn, in @p numReps replicates of @p numPos columns.
+    ReplicateWeights(unsigned numPos, unsigned numReps);
+
+    /**
+     * @brief Draws @p numReps replicates of @p numPos columns from @p random: for each
+     * replicate in turn, for each of its positions in turn, one column uniformly from all.
+     */
+    static ReplicateWeights Draw(RandomGenerator& random, unsigned numPos, unsigned numReps);
+
+    unsigned NumPos() const { return numPos; }
+    unsigned NumReps() const { return numReps; }
+    /// The bytes between the weights of two columns: NumReps() rounded up to 32.
+    unsigned Stride() const { return stride; }
+
+    /// The weights of column @p c in every replicate; entries from NumReps() on are 0.
+    const std::uint8_t* Column(unsigned c) const { return bytes.data() + std::size_t{c} * stride; }
+    /// Whether every weight fits its byte.
+    bool FitBytes() const { return exact.empty(); }
+    /// The number of copies of column @p c in replicate @p r.
+    unsigned Weight(unsigned c, unsigned r) const;
+    /// Adds one copy of column @p c to replicate @p r.
+    void Add(unsigned c, unsigned r);
+
+    /// The columns of replicate @p r, each as often as it was drawn, in increasing order.
+    std::vector<unsigned> Sources(unsigned r) const;
+
+private:
+    unsigned numPos;
+    unsigned numReps;
+    unsigned stride;
+    std::vector<std::uint8_t> bytes;
+    /// Every weight, once one exceeds 255.
+    std::vector<std::uint32_t> exact;
+};
+
+} // namespace loxa::engine
+
+#endif
