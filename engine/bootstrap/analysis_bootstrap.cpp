@@ -20,8 +20,8 @@ constexpr unsigned PARALLEL_SPLITS = 256;
 /// Room reserved per frozen split, when the number of splits is not limited.
 constexpr unsigned UNLIMITED_RESERVE = 100;
 
-/// The weights of a batch of replicates come in whole strides of this many replicates.
-constexpr unsigned BATCH_ALIGN = 32;
+/// A batch of replicates fills whole strides of their weights.
+constexpr unsigned BATCH_ALIGN = ReplicateWeights::STRIDE_ALIGN;
 
 /// The parameters the splits of @p analysis are evaluated with.
 SupportParameters ParametersOf(const CAnalysis& analysis) {
@@ -124,8 +124,8 @@ void RunNonParametricBootstrap(CAnalysis& original, CVorura_Bootstrap& container
 
     const unsigned numPos = original.GetNumPos();
     const std::size_t fit = options.weightBudget / std::max(1u, numPos) / BATCH_ALIGN * BATCH_ALIGN;
-    const unsigned batch = static_cast<unsigned>(
-        std::clamp<std::size_t>(fit, BATCH_ALIGN, std::max(numReplicates, BATCH_ALIGN)));
+    const unsigned batch = static_cast<unsigned>(std::clamp<std::size_t>(
+        fit, BATCH_ALIGN, std::clamp(numReplicates, BATCH_ALIGN, ReplicateWeights::MAX_REPS)));
     std::unique_ptr<CFrozenSplitEvaluator> evaluator;
     std::unique_ptr<CWeightedSupport> weighted;
     std::vector<BootstrapReplicateCounts> counts;

@@ -1,18 +1,18 @@
 #include "engine/bootstrap/replicate_weights.h"
 
+#include <algorithm>
+
+#include "engine/util/internal_error.h"
+
 namespace loxa::engine {
-
-namespace {
-
-/// The weights of a column are padded to a whole number of vector registers.
-constexpr unsigned STRIDE_ALIGN = 32;
-
-} // namespace
 
 ReplicateWeights::ReplicateWeights(unsigned param_numPos, unsigned param_numReps)
     : numPos(param_numPos), numReps(param_numReps),
       stride((param_numReps + STRIDE_ALIGN - 1) / STRIDE_ALIGN * STRIDE_ALIGN),
-      bytes(std::size_t{param_numPos} * stride, 0) {}
+      bytes(std::size_t{param_numPos} * stride, 0) {
+    if (numReps > MAX_REPS)
+        throw InternalError("Internal error. Too many bootstrap replicates in one batch.");
+}
 
 ReplicateWeights ReplicateWeights::Draw(RandomGenerator& random, unsigned numPos,
                                         unsigned numReps) {
@@ -33,6 +33,7 @@ void ReplicateWeights::Add(unsigned c, unsigned r) {
     if (exact.empty() && bytes[i] == 255) exact.assign(bytes.begin(), bytes.end());
     if (!exact.empty()) ++exact[i];
     if (bytes[i] < 255) ++bytes[i];
+    maxWeight = std::max<unsigned>(maxWeight, bytes[i]);
 }
 
 std::vector<unsigned> ReplicateWeights::Sources(unsigned r) const {

@@ -26,7 +26,14 @@ namespace loxa::engine {
  */
 class ReplicateWeights {
 public:
-    /// No column drawn, in @p numReps replicates of @p numPos columns.
+    /// The most replicates of a batch, so that the counting of a split can keep the sums of
+    /// every replicate of a batch at hand.
+    static constexpr unsigned MAX_REPS = 256;
+    /// The stride is a multiple of this many replicates.
+    static constexpr unsigned STRIDE_ALIGN = 32;
+
+    /// No column drawn, in @p numReps replicates (at most MAX_REPS; an InternalError
+    /// otherwise) of @p numPos columns.
     ReplicateWeights(unsigned numPos, unsigned numReps);
 
     /**
@@ -42,6 +49,8 @@ public:
 
     /// The weights of column @p c in every replicate; entries from NumReps() on are 0.
     const std::uint8_t* Column(unsigned c) const { return bytes.data() + std::size_t{c} * stride; }
+    /// The largest weight of a column in a replicate, as the bytes read.
+    unsigned MaxWeight() const { return maxWeight; }
     /// Whether every weight fits its byte.
     bool FitBytes() const { return exact.empty(); }
     /// The number of copies of column @p c in replicate @p r.
@@ -57,6 +66,7 @@ private:
     unsigned numReps;
     unsigned stride;
     std::vector<std::uint8_t> bytes;
+    unsigned maxWeight = 0;
     /// Every weight, once one exceeds 255.
     std::vector<std::uint32_t> exact;
 };

@@ -73,8 +73,10 @@ private:
                            const ReplicateWeights& weights) const;
     void FilterPairwise(Scratch& s, const TaxonSet& split, double limit,
                         const ReplicateWeights& weights) const;
-    /// Takes column @p k of the split's columns out of @p side's support in replicate @p r.
-    void Withdraw(Scratch& s, std::size_t k, unsigned side, unsigned r, unsigned w) const;
+    /// The withdrawal flags of @p side, cleared when the side had none so far.
+    std::uint8_t* Withdrawals(Scratch& s, std::uint8_t side) const;
+    /// Takes the weights of the withdrawn columns off the counts of each replicate.
+    void ApplyWithdrawals(Scratch& s, const ReplicateWeights& weights) const;
     const TaxonSet& LetterSet(const Letter& l) const;
 
     CFrozenSplitEvaluator& evaluator;
@@ -84,6 +86,10 @@ private:
     /// The letters of column c are letters[letterStart[c]] .. letters[letterStart[c + 1] - 1].
     std::vector<std::uint32_t> letterStart;
     std::vector<Letter> letters;
+    /// The words of each letter's taxon set that hold taxa, letter after letter, so that the
+    /// consensus of a column reads them in sequence.
+    unsigned numWords;
+    std::vector<std::uint64_t> letterWords;
     std::vector<std::unique_ptr<Scratch>> scratch;
 };
 
