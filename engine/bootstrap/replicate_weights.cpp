@@ -17,9 +17,14 @@ ReplicateWeights::ReplicateWeights(unsigned param_numPos, unsigned param_numReps
 ReplicateWeights ReplicateWeights::Draw(RandomGenerator& random, unsigned numPos,
                                         unsigned numReps) {
     ReplicateWeights w(numPos, numReps);
-    for (unsigned r = 0; r < numReps; ++r)
-        for (unsigned c = 0; c < numPos; ++c)
-            w.Add(static_cast<unsigned>(random.random_ul(numPos)), r);
+    // A replicate is counted in an array of its own, which stays in the cache, and then
+    // written into the weights in column order, a stride at a time.
+    std::vector<std::uint32_t> count(numPos);
+    for (unsigned r = 0; r < numReps; ++r) {
+        std::fill(count.begin(), count.end(), 0u);
+        random.random_ul(numPos, numPos, [&](std::uint64_t c) { ++count[c]; });
+        for (unsigned c = 0; c < numPos; ++c) w.Store(c, r, count[c]);
+    }
     return w;
 }
 
@@ -29,10 +34,14 @@ unsigned ReplicateWeights::Weight(unsigned c, unsigned r) const {
 }
 
 void ReplicateWeights::Add(unsigned c, unsigned r) {
+    Store(c, r, Weight(c, r) + 1);
+}
+
+void ReplicateWeights::Store(unsigned c, unsigned r, std::uint32_t weight) {
     const std::size_t i = std::size_t{c} * stride + r;
-    if (exact.empty() && bytes[i] == 255) exact.assign(bytes.begin(), bytes.end());
-    if (!exact.empty()) ++exact[i];
-    if (bytes[i] < 255) ++bytes[i];
+    if (exact.empty() && weight > 255) exact.assign(bytes.begin(), bytes.end());
+    if (!exact.empty()) exact[i] = weight;
+    bytes[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(weight, 255));
     maxWeight = std::max<unsigned>(maxWeight, bytes[i]);
 }
 

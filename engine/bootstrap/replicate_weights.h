@@ -62,6 +62,9 @@ public:
     std::vector<unsigned> Sources(unsigned r) const;
 
 private:
+    /// Makes @p weight the weight of column @p c in replicate @p r.
+    void Store(unsigned c, unsigned r, std::uint32_t weight);
+
     unsigned numPos;
     unsigned numReps;
     unsigned stride;

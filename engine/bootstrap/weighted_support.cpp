@@ -20,6 +20,9 @@ constexpr std::uint8_t OUTGROUP = 2;
 /// Splits handed to a worker at a time.
 constexpr std::size_t CHUNK = 8;
 
+/// How many columns ahead the letters of a column are requested.
+constexpr std::size_t PREFETCH_AHEAD = 8;
+
 /// The weights of 16 replicates, and the sums of 16 replicates in @p Count.
 typedef std::uint8_t Weights16 __attribute__((vector_size(16)));
 template <class Count> struct SumsOf;
@@ -349,6 +352,13 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
     const TaxonSet::word_type* ig = inIg.words().data();
     const TaxonSet::word_type* og = inOg.words().data();
     for (std::size_t k = 0; k < s.cols.size(); ++k) {
+        // The columns are scattered over the table: each one's offsets are requested ahead,
+        // and once those have arrived its letters.
+        if (k + 2 * PREFETCH_AHEAD < s.cols.size())
+            __builtin_prefetch(&letterStart[s.cols[k + 2 * PREFETCH_AHEAD]]);
+        if (k + PREFETCH_AHEAD < s.cols.size())
+            __builtin_prefetch(letterWords.data() +
+                               std::size_t{letterStart[s.cols[k + PREFETCH_AHEAD]]} * numWords);
         const std::uint32_t first = letterStart[s.cols[k]];
         const std::uint32_t last = letterStart[s.cols[k] + 1];
         for (std::uint32_t l = first; l < last; ++l) {

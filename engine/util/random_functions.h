@@ -36,7 +36,27 @@ public:
      */
     std::uint64_t random_ul(std::uint64_t upper);
 
+    /// Calls @p take with @p n draws of random_ul(@p upper) in turn: the same numbers, with
+    /// the bound's arithmetic done once.
+    template <class Take> void random_ul(std::uint64_t upper, std::uint64_t n, Take&& take) {
+        const std::uint64_t limit = Limit(upper);
+        for (std::uint64_t i = 0; i < n; ++i) take(Bounded(upper, limit));
+    }
+
 private:
+    /// The largest draw accepted for @p upper: the accepted draws 0 .. limit are a whole
+    /// multiple of @p upper.
+    static std::uint64_t Limit(std::uint64_t upper) {
+        constexpr std::uint64_t max = ~std::uint64_t{0};
+        return max - (max % upper + 1) % upper;
+    }
+    std::uint64_t Bounded(std::uint64_t upper, std::uint64_t limit) {
+        std::uint64_t x;
+        do x = engine();
+        while (x > limit);
+        return x % upper;
+    }
+
     std::mt19937_64 engine;
 };
 

@@ -25,6 +25,11 @@ TEST(RandomGenerator, TheSequenceDependsOnTheSeedAlone) {
     EXPECT_EQ(Draws(a, 1000, 50), first);
     a.init_random(8);
     EXPECT_NE(Draws(a, 1000, 50), first);
+    // Many draws with one bound: the same numbers.
+    a.init_random(7);
+    std::vector<std::uint64_t> many;
+    a.random_ul(1000, 50, [&](std::uint64_t x) { many.push_back(x); });
+    EXPECT_EQ(many, first);
 }
 
 TEST(RandomGenerator, BoundedDrawsCoverTheWholeRangeEvenly) {
