@@ -244,7 +244,7 @@ void NxsCharactersBlock::HandleFormat(NxsToken& token) {
         {"MATCHCHAR", &F::Symbol<&B::matchchar, F::PunctuationError::trailingBlank>},
         {"SYMBOLS", &F::Handler<&B::ReadSymbols>},
         {"EQUATE", &F::Handler<&B::ReadEquates>},
-        {"LABELS", &F::YesNo<&B::labels>},
+        {"LABELS", &F::Labels<&B::labels>},
         {"NOLABELS", &F::Clear<&B::labels>},
         {"TRANSPOSE", &F::YesNo<&B::transposing>},
         {"INTERLEAVE", &F::YesNo<&B::interleaving>},
