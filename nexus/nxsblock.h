@@ -50,6 +50,9 @@ public:
     virtual void Report(std::ostream& out);
     /// Returns to the empty state.
     virtual void Reset();
+    /// Called by the reader when a block of this kind begins, before Read(): Reset() here; a
+    /// block whose definitions add up over several blocks of its kind keeps them.
+    virtual void BeginRead() { Reset(); }
     /// Reads the block from the token after its name up to and including END;.
     virtual void Read(NxsToken& token);
     /**

@@ -80,7 +80,7 @@ void NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
                 SkippingDisabledBlock(name);
                 if (!SkipBlock(token, name)) return;
             } else if (b && EnteringBlock(token, b->id)) {
-                b->Reset();
+                b->BeginRead();
                 currBlock = b;
                 try {
                     b->Read(token);
@@ -164,6 +164,8 @@ void NxsReader::ExitingBlock(const NxsToken&, NxsString) {}
 void NxsReader::OutputComment(const NxsString&) {}
 
 void NxsReader::NexusError(NxsString, file_pos, long, long) {}
+
+void NxsReader::NexusNotice(NxsString) {}
 
 void NxsReader::SkippingDisabledBlock(NxsString) {}
 

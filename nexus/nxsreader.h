@@ -72,6 +72,9 @@ public:
     virtual void ExitingBlock(const NxsToken& token, NxsString blockName);
     virtual void OutputComment(const NxsString& msg);
     virtual void NexusError(NxsString msg, file_pos pos, long line, long col);
+    /// A notice about what is being read that is not an error: a command passed over, or a
+    /// choice made where the file left it open. Does nothing here.
+    virtual void NexusNotice(NxsString msg);
     virtual void SkippingDisabledBlock(NxsString blockName);
     virtual void SkippingBlock(NxsString blockName);
 
