@@ -384,6 +384,31 @@ TEST(NxsImportPhylip, SequentialAndInterleavedWithStrictOrRelaxedNames) {
          withCrLf("2 8\nHomo_sapiens_long_name ACGT\nPan_troglodytes ACGA\nAAAA\nCCCC\n"),
          {"Homo sapiens long name:ACGTAAAA", "Pan troglodytes:ACGACCCC"},
          true},
+        {"sequential, strict names, indented continuation lines",
+         "   2   25\n"
+         "Homo_sapieACGTACGTAC\n"
+         "          ACGTACGTAC\n"
+         "          ACGTA\n"
+         "Pan_troglo ACGTACGTAC\n"
+         "           TTTTTTTTTT\n"
+         "           CCCCC\n",
+         {"Homo sapie:ACGTACGTACACGTACGTACACGTA", "Pan troglo:ACGTACGTACTTTTTTTTTTCCCCC"},
+         false},
+        {"interleaved, relaxed names repeated in every block",
+         "3 14\n"
+         "Homo_sapiens    ACGTACGTAC\n"
+         "Pan             ACGTACGTAA\n"
+         "Gorilla_gorilla ACGTACGTAG\n"
+         "\n"
+         "Homo_sapiens    ACGT\n"
+         "Pan             ACG-\n"
+         "Gorilla_gorilla AC??\n",
+         {"Homo sapiens:ACGTACGTACACGT", "Pan:ACGTACGTAAACG-", "Gorilla gorilla:ACGTACGTAGAC??"},
+         true},
+        {"interleaved, strict names repeated in every block",
+         "2 8\nHomo sapieACGT\nPan       ACGA\n\nHomo sapieTTTT\nPan       CCCC\n",
+         {"Homo sapie:ACGTTTTT", "Pan:ACGACCCC"},
+         true},
         {"one line per taxon, no line end at the end",
          "2 4\na ACGT\nb AC-T",
          {"a:ACGT", "b:AC-T"},
@@ -423,6 +448,13 @@ TEST(NxsImportPhylip, BadFiles) {
              "The sequence of taxon b has 4 characters, but the header of the PHYLIP file gives 8"},
             {"truncated in a wrapped sequence", "2 8\na ACGT\nACGT\nb ACGT\n",
              "The PHYLIP file ends inside the sequence of taxon b, after 4 of its 8 characters"},
+            {"a repeated name misspelt", "2 8\nHomo ACGT\nPan ACGT\nHomo ACGT\nPam ACGT\n",
+             "Line 5 of the PHYLIP file does not begin with the name Pan, which the other blocks "
+             "repeat at the start of the lines of that taxon"},
+            {"a row short in a file that repeats its names",
+             "2 8\nHomo ACGT\nPan ACGT\nHomo ACGT\nPan ACG\n",
+             "The sequence of taxon Pan has 7 characters, but the header of the PHYLIP file gives "
+             "8"},
             {"names repeated", "2 4\na ACGT\na ACGT\n",
              "Data for this taxon (a) has already been saved"},
             {"strict names that read alike", "2 4\na_b       ACGT\na b       ACGT\n",
