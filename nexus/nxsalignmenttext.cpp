@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "nexus/nxsexception.h"
 #include "nexus/nxstoken.h"
@@ -45,6 +47,56 @@ long long WholeNumber(std::string_view s) {
         return 0;
     const long long v = LeadingInteger(std::string(s));
     return v <= INT_MAX ? v : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// FASTA
+
+/// The label of a whole header line: blanks at its ends dropped, tabs made blanks.
+NxsString WholeHeaderLabel(std::string_view header) {
+    std::size_t a = 0;
+    std::size_t b = header.size();
+    while (a < b && IsBlank(header[a])) ++a;
+    while (b > a && IsBlank(header[b - 1])) --b;
+    NxsString label = NxsAlignmentText::Label(header.substr(a, b - a));
+    std::replace(label.begin(), label.end(), '\t', ' ');
+    return label;
+}
+
+/// The record numbers (0-based) of each label that more than one record has, in the order in
+/// which the labels first occur.
+std::vector<std::vector<std::size_t>> Duplicates(const NxsStringVector& labels) {
+    std::unordered_map<std::string, std::size_t> groupOf;
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const auto [it, fresh] = groupOf.emplace(labels[i], groups.size());
+        if (fresh)
+            groups.push_back({i});
+        else
+            groups[it->second].push_back(i);
+    }
+    std::erase_if(groups, [](const std::vector<std::size_t>& g) { return g.size() < 2; });
+    return groups;
+}
+
+NxsString SameHeadersError(const NxsStringVector& labels,
+                           const std::vector<std::vector<std::size_t>>& same) {
+    constexpr std::size_t kNamed = 10;
+    NxsString msg("The FASTA file holds records with the same header: ");
+    for (std::size_t g = 0; g < same.size() && g < kNamed; ++g) {
+        if (g > 0) msg << "; ";
+        msg << labels[same[g].front()] << " (records ";
+        for (std::size_t k = 0; k < same[g].size(); ++k) {
+            if (k > 0) msg << (k + 1 == same[g].size() ? " and " : ", ");
+            msg << static_cast<unsigned long>(same[g][k] + 1);
+        }
+        msg << ")";
+    }
+    if (same.size() > kNamed)
+        msg << "; and " << static_cast<unsigned long>(same.size() - kNamed) << " more";
+    msg << ". Every sequence needs a name of its own: give each record a header that differs "
+           "from the others.";
+    return msg;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -316,6 +368,7 @@ NxsAlignmentText NxsAlignmentText::ReadFasta(NxsToken& token) {
                            token);
     NxsAlignmentText a;
     std::string header;
+    std::vector<std::string> headers;
     for (bool another = true; another;) {
         const long line = token.GetFileLine();
         ReadRawLine(token, header);
@@ -326,6 +379,7 @@ NxsAlignmentText NxsAlignmentText::ReadFasta(NxsToken& token) {
             throw NxsException(msg, token);
         }
         a.labels.push_back(Label(name));
+        headers.push_back(header);
         std::string& row = a.rows.emplace_back();
         // The rows of an alignment have one length: the first row's saves reallocations.
         if (a.rows.size() > 1) row.reserve(a.rows.front().size());
@@ -341,6 +395,13 @@ NxsAlignmentText NxsAlignmentText::ReadFasta(NxsToken& token) {
                 if (!IsBlank(c)) row.push_back(static_cast<char>(c));
             if (c == kEnd) break;
         }
+    }
+    // Records whose names begin alike (">Morelia viridis ...", ">Morelia spilota ...") are
+    // told apart by their whole headers.
+    if (!Duplicates(a.labels).empty()) {
+        for (std::size_t i = 0; i < headers.size(); ++i) a.labels[i] = WholeHeaderLabel(headers[i]);
+        const std::vector<std::vector<std::size_t>> same = Duplicates(a.labels);
+        if (!same.empty()) throw NxsException(SameHeadersError(a.labels, same), token);
     }
     return a;
 }

@@ -40,8 +40,10 @@ public:
      *
      * A record is a header line, ">" followed by the taxon's name as its first word (the
      * rest of the line, a description, is passed over), and the sequence on the lines up to
-     * the next header, wrapped at any width. Blank lines are passed over. The rows may differ
-     * in length here.
+     * the next header, wrapped at any width. When two records would get the same name, the
+     * whole header lines (without the blanks at their ends) are the names; a file whose
+     * headers are still alike is refused with an error that names them. Blank lines are
+     * passed over. The rows may differ in length here.
      */
     static NxsAlignmentText ReadFasta(NxsToken& token);
 

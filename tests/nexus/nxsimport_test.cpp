@@ -311,6 +311,17 @@ TEST(NxsImportFasta, ReadsWrappedRecordsWithTheirNames) {
     EXPECT_EQ(r.data.GetMissingSymbol(), 'X');
 }
 
+TEST(NxsImportFasta, RecordsWhoseNamesBeginAlikeAreNamedByTheirWholeHeaders) {
+    Importer r;
+    ASSERT_TRUE(r.Run(">Morelia viridis voucher A12, cytochrome b gene  \nACGT\n"
+                      ">Morelia\tspilota voucher B7\nACGA\n"
+                      ">Python_regius\nACGG\n",
+                      fasta_format))
+        << r.error;
+    EXPECT_EQ(r.Matrix(), (Rows{"Morelia viridis voucher A12, cytochrome b gene:ACGT",
+                                "Morelia spilota voucher B7:ACGA", "Python regius:ACGG"}));
+}
+
 TEST(NxsImportFasta, BadFiles) {
     ExpectRefused(
         fasta_format, "",
@@ -331,8 +342,10 @@ TEST(NxsImportFasta, BadFiles) {
              "instead"},
             {"header without a name", ">a\nAC\n>  \nAC\n",
              "The FASTA header on line 3 holds no sequence name"},
-            {"names repeated", ">a\nAC\n>a x\nAC\n",
-             "Data for this taxon (a) has already been saved"},
+            {"headers repeated", ">a\nAC\n>b x\nAC\n>a\nAG\n>b x\nAT\n>c\nAA\n>b  x \nAC\n>a\nAC\n",
+             "The FASTA file holds records with the same header: a (records 1, 3 and 7); b x "
+             "(records 2 and 4). Every sequence needs a name of its own: give each record a "
+             "header that differs from the others."},
             {"headers only", ">a\n>b\n", "The file holds no residues"},
             {"a residue unknown", ">a\nACGT\n>b\nACJT\n",
              "State specified (J) for taxon 2, character 3, not found in list of valid symbols"},
