@@ -47,6 +47,8 @@ public:
     /// engine resets the block for new data.
     void BeginRead() override;
     void Read(NxsToken& token) override;
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
     /// Marks the block as holding sets read from input, when another block (SETS) has defined
     /// them through its handlers.
     void NoteSetsRead() {

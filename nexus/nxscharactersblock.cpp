@@ -48,8 +48,6 @@ NxsCharactersBlock::NxsCharactersBlock(NxsTaxaBlock* tb, NxsAssumptionsBlock* ab
     NxsCharactersBlock::Reset();
 }
 
-NxsCharactersBlock::~NxsCharactersBlock() = default;
-
 void NxsCharactersBlock::Reset() {
     errormsg.clear();
     sourceFormat = nexus_format;

@@ -59,7 +59,6 @@ public:
 
     /// Bound to the engine's taxa and assumptions blocks (neither owned).
     NxsCharactersBlock(NxsTaxaBlock* tb, NxsAssumptionsBlock* ab);
-    ~NxsCharactersBlock() override;
 
     /// 1-based position of @p label among the character labels (exact), 0 when absent.
     unsigned CharLabelToNumber(NxsString label) override;
@@ -68,6 +67,9 @@ public:
     void Report(std::ostream& out) override;
     void Reset() override;
     void Read(NxsToken& token) override;
+    /// The copy shares the cells of the matrix, which do not change once read.
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
     /**
      * @brief Reads a foreign alignment whose first word @p token holds: the taxa block is
      * emptied and filled with the file's labels, the matrix with its sequences.
@@ -236,7 +238,9 @@ protected:
     char matchchar = '\0';
     std::string symbols;
     NxsStringMap equates;
-    std::unique_ptr<NxsDiscreteMatrix> matrix;
+    /// Shared only with copies of the contents (SaveContents()); a new matrix is read into a
+    /// new object.
+    std::shared_ptr<NxsDiscreteMatrix> matrix;
     /// Original character → storage column; empty means the identity (no elimination).
     std::vector<unsigned> charPos;
     bool charPosBuilt = false;

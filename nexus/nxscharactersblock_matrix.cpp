@@ -86,7 +86,7 @@ void NxsCharactersBlock::ReadNewMatrix(NxsToken& token, const std::function<void
     taxaWithRow = 0;
     pendingCells = false;
     try {
-        matrix = std::make_unique<NxsDiscreteMatrix>(ntax, nchar);
+        matrix = std::make_shared<NxsDiscreteMatrix>(ntax, nchar);
         activeChar.assign(nchar, true);
         activeTaxon.assign(ntax, true);
         BuildCellLookup();
