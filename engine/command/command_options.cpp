@@ -211,7 +211,7 @@ const OptionTable<ImportCommandOptions>& ImportOptionTable() {
         KeywordOption<O, nexus::DataTypesEnum>(
             "DAtatype", {{"Dna", NxsReader::dna}, {"Protein", NxsReader::protein}},
             "the datatype (e.g. DNA, Protein, etc.)", "datatype",
-            [](O& o, nexus::DataTypesEnum v) { o.import.datatype = v; }, "dna",
+            [](O& o, nexus::DataTypesEnum v) { o.import.datatype = v; }, "decided from the letters",
             "the data type of the alignment"),
         KeywordOption<O, nexus::sourceFormatEnum>(
             "FOrmat",

@@ -10,6 +10,7 @@
  * command's table read the options up to the ";", and then acts on the struct.
  */
 
+#include <optional>
 #include <vector>
 
 #include "engine/command/option_table.h"
@@ -82,8 +83,9 @@ struct MultiSplitsOptions {
 struct ImportCommandOptions {
     /// The file to read; empty when not given.
     nexus::NxsString file;
-    nexus::NxsReader::ImportOptionsStruct import{
-        nexus::NxsReader::dna, nexus::NxsReader::characters_kind, nexus::clustal_format};
+    /// Without a data type the letters of the file decide it.
+    nexus::NxsReader::ImportOptionsStruct import{std::nullopt, nexus::NxsReader::characters_kind,
+                                                 nexus::clustal_format};
 };
 
 struct LogOptions {

@@ -20,6 +20,7 @@
 #include "nexus/nxsdatablock.h"
 #include "nexus/nxsdistancesblock.h"
 #include "nexus/nxsreader.h"
+#include "nexus/nxssetsblock.h"
 #include "nexus/nxsstring.h"
 #include "nexus/nxstaxablock.h"
 #include "nexus/nxstoken.h"
@@ -81,6 +82,7 @@ public:
     bool EnteringBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
     void ExitingBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
     void NexusError(nexus::NxsString msg, nexus::file_pos pos, long line, long col) override;
+    void NexusNotice(nexus::NxsString msg) override;
     void SkippingBlock(nexus::NxsString blockName) override;
 
     /**
@@ -207,6 +209,8 @@ private:
     std::unique_ptr<nexus::NxsCharactersBlock> characters;
     std::unique_ptr<nexus::NxsDataBlock> data;
     std::unique_ptr<nexus::NxsDistancesBlock> distances;
+    /// Reads its character and taxon sets into the assumptions block.
+    std::unique_ptr<nexus::NxsSetsBlock> sets;
     /// Owned; null while no analysis object exists.
     std::unique_ptr<CAnalysis> analysis;
 };
