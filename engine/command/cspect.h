@@ -94,6 +94,12 @@ public:
 
     /// Discards the analysis object, with every result computed on it.
     void PurgeAnalysis();
+    /**
+     * @brief Reads the file @p fn with @p read (an Execute() or Import() of it) so that the data
+     * never end up half read: when @p read returns false, or an error ends the command inside
+     * the file, every block is put back as it was before and the user is told so.
+     */
+    void ReadFileKeepingData(const nexus::NxsString& fn, const std::function<bool()>& read);
 
     /// Whether a file is being executed.
     bool inf_open() const { return !inf_list.empty(); }
@@ -213,6 +219,9 @@ private:
     std::unique_ptr<nexus::NxsSetsBlock> sets;
     /// Owned; null while no analysis object exists.
     std::unique_ptr<CAnalysis> analysis;
+    /// Counts the calls of PurgeAnalysis(): an analysis that has outlived a file read was
+    /// built on the data as they are.
+    unsigned long analysisPurges = 0;
 };
 
 } // namespace loxa::engine

@@ -18,6 +18,7 @@ using nexus::NxsToken;
 
 void CSpect::PurgeAnalysis() {
     analysis.reset();
+    ++analysisPurges;
 }
 
 CAnalysis* CSpect::RequestAnalysis(const NxsToken& token) {
