@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/command/constants.h"
@@ -30,6 +31,28 @@ int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, 
     if (theCharacters->GetNumStates(i, j) >= 2) return -2;
     return theCharacters->GetInternalRepresentation(i, j, 0);
 }
+
+namespace {
+
+/// The states of cell (@p i, @p j), which has two or more, as symbols; false when one of them
+/// has no symbol (a state of tokens mode beyond the symbol list).
+bool StateSetOf(const NxsCharactersBlock& block, unsigned i, unsigned j,
+                StateSetCells::StateSet& set) {
+    const std::string_view symbols = block.GetSymbols();
+    std::vector<bool> has(symbols.size());
+    for (unsigned k = 0; k < block.GetNumStates(i, j); ++k) {
+        const auto s = static_cast<std::size_t>(block.GetInternalRepresentation(i, j, k));
+        if (s >= symbols.size()) return false;
+        has[s] = true;
+    }
+    set.symbols.clear();
+    for (std::size_t s = 0; s < symbols.size(); ++s)
+        if (has[s]) set.symbols += symbols[s];
+    set.polymorphic = block.IsPolymorphic(i, j);
+    return true;
+}
+
+} // namespace
 
 std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters) {
     const unsigned ntax = theCharacters->GetNTax();
@@ -77,7 +100,14 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
         built->SetTaxonLabel(row, label);
         for (unsigned pos = 0; pos < columns.size(); ++pos) {
             const int code = myGetStateChar(theCharacters, i, columns[pos]);
-            if (built->SetChar(row, pos, code)) continue;
+            if (built->SetChar(row, pos, code)) {
+                // The analysis counts the cell as missing; its writers need its states.
+                StateSetCells::StateSet set;
+                if (code == -2 && theCharacters->GetNumStates(i, columns[pos]) >= 2 &&
+                    StateSetOf(*theCharacters, i, columns[pos], set))
+                    built->SetStateSet(row, pos, set);
+                continue;
+            }
             // Only a symbol index can be analysed: in tokens mode a state may lie beyond the
             // symbol list.
             std::string error = "Error: Taxon \"" + label + "\" has at character " +
