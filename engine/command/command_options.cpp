@@ -102,9 +102,12 @@ const OptionTable<SequenceOutputOptions>& PrSequenceOptionTable() {
             "FOrmat",
             {{"Nexus", SequenceFormat::nexus},
              {"Fasta", SequenceFormat::fasta},
-             {"Phylip", SequenceFormat::phylip}},
-            "'nexus', 'fasta', or 'phylip'", "format", Store(&SequenceOutputOptions::format),
-            "nexus", "the format of the alignment")};
+             {"Phylip", SequenceFormat::phylip},
+             {"PHYLIPStrict", SequenceFormat::phylipStrict}},
+            "'nexus', 'fasta', 'phylip', or 'phylipstrict'", "format",
+            Store(&SequenceOutputOptions::format), "nexus",
+            "the format of the alignment (phylip: relaxed names; phylipstrict: names of 10 "
+            "characters)")};
     return table;
 }
 

@@ -21,6 +21,8 @@ namespace {
 
 /// Labels are cut to this length in NEXUS and PHYLIP output ...
 constexpr std::size_t LABEL_LENGTH = 28;
+/// ... except in strict PHYLIP, whose names fill a column of exactly this width.
+constexpr unsigned STRICT_NAME_LENGTH = 10;
 /// ... and the symbols begin after a label column of this width.
 constexpr unsigned COLUMN_WIDTH = 30;
 
@@ -296,6 +298,14 @@ unsigned OutputAllSequences(std::ostream& os, const CAnalysis& analysis, Sequenc
         }
         break;
     }
+    case SequenceFormat::phylipStrict: {
+        const CTaxa labels = WrittenLabels(analysis, STRICT_NAME_LENGTH, false);
+        os << "   " << taxaNum << "   " << posNum << '\n';
+        for (unsigned t = 0; t < taxaNum; ++t)
+            writeLabelledRow(os, labels.GetTaxonLabel(t), STRICT_NAME_LENGTH, STRICT_NAME_LENGTH,
+                             cells.Row(t, 0, posNum));
+        break;
+    }
     }
     return cells.Unnamed();
 }
@@ -309,7 +319,7 @@ unsigned OutputSequence_fasta(std::ostream& os, const CAnalysis& analysis, unsig
 
 void OutputConsensusSequence(std::ostream& os, const CAnalysis& analysis, SequenceFormat format,
                              unsigned num_interleave) {
-    if (format == SequenceFormat::phylip)
+    if (format != SequenceFormat::nexus && format != SequenceFormat::fasta)
         throw InternalError("Internal error. The consensus sequence has no PHYLIP form.");
     const unsigned numDistCharacters = analysis.GetNumDistCharacters();
     std::vector<chartype> consensus(analysis.GetNumPos());

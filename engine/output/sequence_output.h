@@ -12,8 +12,9 @@
 
 namespace loxa::engine {
 
-/// The formats in which sequences are written.
-enum class SequenceFormat { nexus, fasta, phylip };
+/// The formats in which sequences are written: PHYLIP with relaxed names (a word of any
+/// length, then blanks) or with the strict names of 10 characters.
+enum class SequenceFormat { nexus, fasta, phylip, phylipStrict };
 
 /**
  * @brief Writes "#NEXUS" and the start of a DATA block of @p ntax taxa and the positions of
@@ -38,7 +39,9 @@ void Output_nexusCharBlockHeader(std::ostream& os, const CAnalysis& analysis, un
  * position numbers as comments and NEXUS labels are quoted where needed (the label column
  * then widens when a quoted label is longer). PHYLIP gives the labels in the first block
  * only; FASTA writes one record per taxon, its sequence on one line. FASTA and PHYLIP labels
- * are one word. Labels are kept distinct (UniqueLabels()).
+ * are one word. Labels are kept distinct (UniqueLabels()). Strict PHYLIP writes each label
+ * cut to 10 characters and padded to 10, the taxon's whole sequence right after it on its
+ * line, which readers of both the sequential and the interleaved form read alike.
  *
  * A cell of two or more states is written as its ambiguity code where the data type has one
  * for the set and the symbols are those of the type (R for {AG} in DNA, B for {DN} in

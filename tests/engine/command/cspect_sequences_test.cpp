@@ -193,7 +193,8 @@ bool Importable(const Analysed& a) {
 }
 
 /**
- * @brief Writes the alignment that the typed lines @p source read as FASTA and PHYLIP,
+ * @brief Writes the alignment that the typed lines @p source read as FASTA and PHYLIP (with
+ * relaxed and with strict names),
  * imports each file in a new engine without a data type, and compares it with what was
  * written, cell for cell, as one letter per cell can hold it (AsLetters()); a set that no
  * letter names is counted in PrSequence's warning.
@@ -202,13 +203,14 @@ void ExpectImportRoundTrip(const std::string& source) {
     SCOPED_TRACE(source);
     TempDir dir;
     const struct {
+        const char* written;
         const char* format;
         std::size_t labelCut;
-    } formats[] = {{"fasta", 0}, {"phylip", 28}};
+    } formats[] = {{"fasta", "fasta", 0}, {"phylip", "phylip", 28}, {"phylipstrict", "phylip", 10}};
     for (const auto& f : formats) {
-        SCOPED_TRACE(f.format);
-        const std::string out = dir.File(std::string("out.") + f.format);
-        Engine first(source + "\nprs format=" + f.format + " file='" + out + "' replace");
+        SCOPED_TRACE(f.written);
+        const std::string out = dir.File(std::string("out.") + f.written);
+        Engine first(source + "\nprs format=" + f.written + " file='" + out + "' replace");
         const NxsCharactersBlock* written = first.Current();
         ASSERT_NE(written, nullptr) << first.messages;
         const Analysed expected = Analyse(*written, first);

@@ -116,6 +116,12 @@ TEST(SequenceOutput, AlignmentAsPhylipAndFasta) {
         "GGGGCCCCTT\n>abcdefghijklmnopqrstuvwxyz01XY\nTTTTAAAA--\n");
     EXPECT_EQ(Written([&](std::ostream& os) { OutputSequence_fasta(os, *a, 1); }),
               ">it's-a\nAC-?ACGTAA\n");
+    // Strict PHYLIP: names of exactly 10 characters, distinct, each sequence in one line.
+    EXPECT_EQ(Written([&](std::ostream& os) {
+                  OutputAllSequences(os, *a, SequenceFormat::phylipStrict, 4);
+              }),
+              "   4   10\nAlpha     ACGTACGTAC\nit's-a    AC-?ACGTAA\nabcdefghijGGGGCCCCTT\n"
+              "abcdefgh_1TTTTAAAA--\n");
 
     // FASTA keeps whole labels, and makes them distinct and one word all the same.
     BuiltAnalysis b(AlignmentText{{"a\tb", "a_b"}, {"A", "C"}});
@@ -263,6 +269,7 @@ TEST(SequenceOutput, ConsensusHasNoPhylipForm) {
     BuiltAnalysis a(AlignmentText{{"a", "b"}, {"A", "C"}});
     std::ostringstream os;
     EXPECT_THROW(OutputConsensusSequence(os, *a, SequenceFormat::phylip, 50), InternalError);
+    EXPECT_THROW(OutputConsensusSequence(os, *a, SequenceFormat::phylipStrict, 50), InternalError);
     EXPECT_EQ(os.str(), "");
 }
 
