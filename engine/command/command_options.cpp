@@ -144,11 +144,12 @@ const OptionTable<SingleSplitOutputOptions>& PrVoruraSupPosOptionTable() {
             "FOrmat",
             {{"ASSUmmary", SingleSplitView::summary},
              {"ASSEq", SingleSplitView::sequences},
-             {"ASSEQInterleave", SingleSplitView::sequencesInterleaved}},
-            "'asSummary', 'asSeq', or 'asSeqInterleave'", "format",
+             {"ASSEQInterleave", SingleSplitView::sequencesInterleaved},
+             {"TSv", SingleSplitView::tsv}},
+            "'asSummary', 'asSeq', 'asSeqInterleave', or 'tsv'", "format",
             Store(&SingleSplitOutputOptions::view), "asSummary",
-            "the counts and supporting positions, or the alignment columns that support the "
-            "ingroup, in one block or in blocks of 50")};
+            "the counts and supporting positions, the alignment columns that support the "
+            "ingroup (in one block or in blocks of 50), or the counts as tab-separated values")};
     return table;
 }
 
@@ -156,6 +157,11 @@ const OptionTable<MultiSplitsOutputOptions>& PrVoruraMultiSplitsSupPosOptionTabl
     using O = MultiSplitsOutputOptions;
     static const OptionTable<O> table{
         OutputFileEntries(&O::output),
+        KeywordOption<O, SupportTableFormat>(
+            "FOrmat", {{"TExt", SupportTableFormat::text}, {"TSv", SupportTableFormat::tsv}},
+            "'text' or 'tsv'", "format", Store(&O::format), "text",
+            "the table in the layout the front-end reads, or as tab-separated values for "
+            "scripts"),
         WholeNumberOption<O>("nBest", "a non negative integer", Store(&O::nbest), "all",
                              "print at most this many splits, the best supported first"),
         WholeNumberOption<O>("MinTaxaInIgOrOg", "a non negative integer",

@@ -19,6 +19,7 @@
 #include "engine/output/basefreq_table.h"
 #include "engine/output/sequence_output.h"
 #include "engine/output/split_support_table.h"
+#include "engine/output/split_support_tsv.h"
 #include "engine/support/parameters_evolvesearch.h"
 #include "engine/support/parameters_printmultisplits.h"
 #include "engine/support/split_selection.h"
@@ -61,6 +62,7 @@ struct SingleSplitOutputOptions {
 /// PrVoruraMultiSplitsSupPos.
 struct MultiSplitsOutputOptions {
     OutputFileOptions output;
+    SupportTableFormat format = SupportTableFormat::text;
     unsigned nbest = DEFAULTVoruraPrintNBest;
     unsigned minTaxaInIgOrOg = DEFAULTVoruraPrintMinTaxaIgOrOg;
     bool spectrumTable = true;

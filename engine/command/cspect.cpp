@@ -155,6 +155,8 @@ bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
     if (blockName == "TAXA" || blockName == "CHARACTERS" || blockName == "DATA" ||
         blockName == "TREES" || blockName == "ASSUMPTIONS")
         PurgeAnalysis();
+    if (blockName == "CHARACTERS" || blockName == "DATA")
+        alignmentFile = inf_open() ? inf_list.back() : importFile;
     sink.Line("Reading " + blockName + " block.");
     return true;
 }

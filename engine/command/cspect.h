@@ -14,6 +14,7 @@
 #include "engine/command/mynxsassumptionsblock.h"
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
+#include "engine/output/split_support_tsv.h"
 #include "engine/util/message_sink.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
@@ -94,6 +95,10 @@ public:
 
     /// Discards the analysis object, with every result computed on it.
     void PurgeAnalysis();
+    /// Where the numbers of a table computed on the current alignment come from: its file,
+    /// its excluded characters and deleted taxa. Raises the error of
+    /// RequestCurCharactersblock() at @p token when there is no alignment.
+    TableSource CurrentTableSource(const nexus::NxsToken& token);
     /**
      * @brief Reads the file @p fn with @p read (an Execute() or Import() of it) so that the data
      * never end up half read: when @p read returns false, or an error ends the command inside
@@ -201,6 +206,10 @@ private:
     std::vector<nexus::NxsString> inf_list;
     /// The canonical paths of the files in inf_list, to refuse a file that executes itself.
     std::vector<std::string> inf_paths;
+    /// The file being imported, while it is.
+    nexus::NxsString importFile;
+    /// The file from which the current alignment was read.
+    nexus::NxsString alignmentFile;
     bool quit_now = false;
     nexus::NxsString logfname;
 

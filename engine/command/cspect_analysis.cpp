@@ -22,6 +22,33 @@ void CSpect::PurgeAnalysis() {
     ++analysisPurges;
 }
 
+TableSource CSpect::CurrentTableSource(const NxsToken& token) {
+    const NxsCharactersBlock* block = RequestCurCharactersblock(token);
+    TableSource source{alignmentFile, {}, {}};
+    // The excluded characters as ranges of their original numbers.
+    for (unsigned j = 0; j < block->GetNChar();) {
+        if (block->IsActiveChar(j)) {
+            ++j;
+            continue;
+        }
+        const unsigned first = block->GetOrigCharNumber(j);
+        unsigned last = first;
+        while (++j < block->GetNChar() && !block->IsActiveChar(j) &&
+               block->GetOrigCharNumber(j) == last + 1)
+            ++last;
+        if (!source.excludedCharacters.empty()) source.excludedCharacters += ' ';
+        source.excludedCharacters += std::to_string(first);
+        if (last > first) source.excludedCharacters += "-" + std::to_string(last);
+    }
+    for (unsigned i = 0; i < block->GetNTax(); ++i) {
+        if (block->IsActiveTaxon(i)) continue;
+        NxsString label = block->GetTaxonLabel(i);
+        if (!source.deletedTaxa.empty()) source.deletedTaxa += ' ';
+        source.deletedTaxa += label.BlanksToUnderscores();
+    }
+    return source;
+}
+
 CAnalysis* CSpect::RequestAnalysis(const NxsToken& token) {
     if (!analysis) analysis = InitAnalysis(RequestCurCharactersblock(token));
     return analysis.get();

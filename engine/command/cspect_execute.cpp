@@ -82,14 +82,16 @@ void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()
         const NxsString& fn;
         Checkpoint saved;
         unsigned long purges;
+        NxsString alignmentFile;
         bool done = false;
         ~Transaction() {
             if (done) return;
             spect.RestoreBlocks(saved);
+            spect.alignmentFile = alignmentFile;
             if (spect.analysisPurges != purges) spect.PurgeAnalysis();
             spect.sink.Line("The data are left as they were before \"" + fn + "\" was read.");
         }
-    } transaction{*this, fn, SaveBlocks(), analysisPurges};
+    } transaction{*this, fn, SaveBlocks(), analysisPurges, alignmentFile};
     try {
         transaction.done = read();
     } catch (const NxsException& x) {
