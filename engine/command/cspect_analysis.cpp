@@ -1,6 +1,7 @@
 // The analysis object of the interpreter: building it from the current alignment and
 // discarding it when the data change.
 
+#include <bitset>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -66,11 +67,11 @@ namespace {
 bool StateSetOf(const NxsCharactersBlock& block, unsigned i, unsigned j,
                 StateSetCells::StateSet& set) {
     const std::string_view symbols = block.GetSymbols();
-    std::vector<bool> has(symbols.size());
+    std::bitset<NxsCharactersBlock::kMaxSymbols> has;
     for (unsigned k = 0; k < block.GetNumStates(i, j); ++k) {
         const auto s = static_cast<std::size_t>(block.GetInternalRepresentation(i, j, k));
         if (s >= symbols.size()) return false;
-        has[s] = true;
+        has.set(s);
     }
     set.symbols.clear();
     for (std::size_t s = 0; s < symbols.size(); ++s)
@@ -120,6 +121,7 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
         columns.push_back(j);
     }
     unsigned row = 0;
+    StateSetCells::StateSet set;
     for (unsigned i = 0; i < ntax; ++i) {
         if (!theCharacters->IsActiveTaxon(i)) continue;
         NxsString label = theCharacters->GetTaxonLabel(i);
@@ -129,7 +131,6 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
             const int code = myGetStateChar(theCharacters, i, columns[pos]);
             if (built->SetChar(row, pos, code)) {
                 // The analysis counts the cell as missing; its writers need its states.
-                StateSetCells::StateSet set;
                 if (code == -2 && theCharacters->GetNumStates(i, columns[pos]) >= 2 &&
                     StateSetOf(*theCharacters, i, columns[pos], set))
                     built->SetStateSet(row, pos, set);

@@ -3,9 +3,13 @@
 namespace loxa::engine {
 
 void StateSetCells::Add(unsigned ti, unsigned pos, const StateSet& set) {
-    const auto [it, fresh] = index.emplace(set, static_cast<std::uint32_t>(sets.size()));
-    if (fresh) sets.push_back(set);
-    rows[ti].push_back({pos, it->second});
+    // Most such cells hold the set of the cell before (the Ns of a stretch of unknown bases).
+    if (sets.empty() || sets[last] != set) {
+        const auto [it, fresh] = index.emplace(set, static_cast<std::uint32_t>(sets.size()));
+        if (fresh) sets.push_back(set);
+        last = it->second;
+    }
+    rows[ti].push_back({pos, last});
     ++count;
 }
 

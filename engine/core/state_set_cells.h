@@ -50,6 +50,8 @@ public:
     const std::vector<Cell>& Row(unsigned ti) const { return rows[ti]; }
     /// The set of index @p k of a Cell.
     const StateSet& Set(std::uint32_t k) const { return sets[k]; }
+    /// The number of distinct sets; their indices are 0 to NumSets() - 1.
+    std::uint32_t NumSets() const { return static_cast<std::uint32_t>(sets.size()); }
     /// The number of cells recorded.
     std::size_t Count() const { return count; }
 
@@ -57,6 +59,8 @@ private:
     std::vector<std::vector<Cell>> rows;
     std::vector<StateSet> sets;
     std::map<StateSet, std::uint32_t> index;
+    /// The set of the cell added last.
+    std::uint32_t last = 0;
     std::size_t count = 0;
 };
 

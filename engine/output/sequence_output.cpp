@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <functional>
 #include <iomanip>
 #include <string>
@@ -151,51 +152,63 @@ enum class SetStyle {
 class CellText {
 public:
     CellText(const CAnalysis& analysis, SetStyle style)
-        : analysis(analysis), style(style), symbols(analysis.GetAllSymbols()) {
+        : analysis(analysis), symbols(analysis.GetAllSymbols()) {
         if (analysis.IsMissingSymbolDefined())
             symbols[analysis.GetMissingIndex()] = WrittenMissingSymbol(analysis);
+        // The few distinct sets are worked out once.
+        const StateSetCells& cells = analysis.GetStateSets();
+        for (std::uint32_t k = 0; k < cells.NumSets(); ++k) {
+            const StateSetCells::StateSet& set = cells.Set(k);
+            if (const char letter = AmbiguityLetter(analysis, set, style == SetStyle::exact))
+                setTexts.emplace_back(1, letter);
+            else if (style == SetStyle::exact)
+                setTexts.push_back((set.polymorphic ? "(" : "{") + set.symbols +
+                                   (set.polymorphic ? ")" : "}"));
+            else
+                setTexts.emplace_back();
+        }
     }
 
     /// The cells of row @p ti at positions [@p first, @p last).
     std::string Row(unsigned ti, unsigned first, unsigned last) {
         const chartype* row = analysis.GetSequences().GetSequence(ti);
+        std::string text(last - first, ' ');
+        std::transform(row + first, row + last, text.begin(),
+                       [&](chartype c) { return symbols[c]; });
         const std::vector<StateSetCells::Cell>& sets = analysis.GetStateSets().Row(ti);
         auto cell = std::lower_bound(
             sets.begin(), sets.end(), first,
             [](const StateSetCells::Cell& c, unsigned pos) { return c.pos < pos; });
-        std::string text;
-        text.reserve(last - first);
-        for (unsigned p = first; p < last; ++p) {
-            if (cell == sets.end() || cell->pos != p) {
-                text += symbols[row[p]];
+        // A set written as one character replaces its cell's symbol (the missing symbol when
+        // it has none); a longer text widens the row.
+        std::string widened;
+        unsigned copied = first;
+        for (; cell != sets.end() && cell->pos < last; ++cell) {
+            const std::string& set = setTexts[cell->set];
+            if (set.size() == 1) {
+                text[cell->pos - first] = set[0];
                 continue;
             }
-            AppendSet(text, analysis.GetStateSets().Set(cell->set), symbols[row[p]]);
-            ++cell;
+            if (set.empty()) {
+                ++unnamed;
+                continue;
+            }
+            widened.append(text, copied - first, cell->pos - copied).append(set);
+            copied = cell->pos + 1;
         }
-        return text;
+        if (copied == first) return text;
+        return widened.append(text, copied - first, std::string::npos);
     }
 
     /// How many cells have been written as missing data because no letter names their set.
     unsigned Unnamed() const { return unnamed; }
 
 private:
-    void AppendSet(std::string& text, const StateSetCells::StateSet& set, char missing) {
-        if (const char letter = AmbiguityLetter(analysis, set, style == SetStyle::exact)) {
-            text += letter;
-        } else if (style == SetStyle::exact) {
-            text += set.polymorphic ? '(' : '{';
-            text += set.symbols;
-            text += set.polymorphic ? ')' : '}';
-        } else {
-            text += missing;
-            ++unnamed;
-        }
-    }
-
     const CAnalysis& analysis;
-    SetStyle style;
     std::string symbols;
+    /// How each set of the analysis' StateSetCells is written: one letter, a longer text,
+    /// or (empty) as missing data.
+    std::vector<std::string> setTexts;
     unsigned unnamed = 0;
 };
 
