@@ -14,16 +14,12 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-/// How a character is named in a message.
-std::string Shown(char c) {
-    return std::string("'") + c + "'";
-}
-
 } // namespace
 
 class CNewickTree::Reader {
 public:
-    Reader(std::string_view text, CNewickTree& tree) : text(text), tree(tree) {}
+    Reader(std::string_view text, NewickEnd end, CNewickTree& tree)
+        : text(text), ending(end), tree(tree) {}
 
     void Tree() {
         // The open inner nodes, innermost last; a node is read completely (label and
@@ -38,9 +34,7 @@ public:
                 continue;
             }
             tree.nodes[node].label = Label();
-            if (tree.nodes[node].label.empty())
-                Fail(at < text.size() ? "a taxon label expected, but found " + Shown(text[at])
-                                      : "a taxon label expected, but the description ends");
+            if (tree.nodes[node].label.empty()) Expected("a taxon label");
             Suffix(node);
             // Close every inner node that ends here, up to the next sibling.
             for (;;) {
@@ -50,9 +44,7 @@ public:
                     ++at;
                     break;
                 }
-                if (Peek() != ')')
-                    Fail(at < text.size() ? "',' or ')' expected, but found " + Shown(text[at])
-                                          : "')' expected, but the description ends");
+                if (Peek() != ')') Expected(at < text.size() ? "',' or ')'" : "')'");
                 ++at;
                 const int closed = open.back();
                 open.pop_back();
@@ -66,6 +58,11 @@ private:
     char Peek() const { return at < text.size() ? text[at] : '\0'; }
 
     [[noreturn]] void Fail(const std::string& what) const { throw NewickSyntaxError(what, at); }
+    /// Fails at a character that is not @p what, or at the end.
+    [[noreturn]] void Expected(const std::string& what) const {
+        Fail(what + (at < text.size() ? std::string(" expected, but found '") + text[at] + "'"
+                                      : std::string(" expected, but the description ends")));
+    }
 
     int NewNode(int parent) {
         Node& node = tree.nodes.emplace_back();
@@ -142,19 +139,23 @@ private:
     }
 
     void End() {
-        if (Peek() == ';') ++at;
+        if (Peek() == ';')
+            ++at;
+        else if (ending == NewickEnd::semicolonRequired)
+            Expected("';'");
         Blanks();
         if (at < text.size()) Fail("text after the end of the tree");
     }
 
     std::string_view text;
+    NewickEnd ending;
     CNewickTree& tree;
     std::size_t at = 0;
 };
 
-CNewickTree CNewickTree::Parse(std::string_view description) {
+CNewickTree CNewickTree::Parse(std::string_view description, NewickEnd end) {
     CNewickTree tree;
-    Reader(description, tree).Tree();
+    Reader(description, end, tree).Tree();
     return tree;
 }
 

@@ -29,6 +29,9 @@ private:
     std::size_t at;
 };
 
+/// Whether a Newick tree must end with ';'.
+enum class NewickEnd { semicolonOptional, semicolonRequired };
+
 /**
  * @brief The nodes of one tree written in Newick notation.
  *
@@ -36,7 +39,8 @@ private:
  * quotes (a doubled quote stands for one), in an unquoted label an underscore for a blank,
  * branch lengths after ':' (any real number), labels of inner nodes (names or support
  * values), and comments in square brackets, which may nest and may stand between any two
- * parts ([&...] annotations included). A trailing ';' is optional. Node 0 is the root;
+ * parts ([&...] annotations included). After the tree only a ';', blanks and comments may
+ * follow. Node 0 is the root;
  * every node comes after its parent, children in the order written. The reader is iterative,
  * so that deeply nested descriptions cannot exhaust the stack.
  */
@@ -54,7 +58,8 @@ public:
     };
 
     /// Reads @p description; throws NewickSyntaxError when it is not one Newick tree.
-    static CNewickTree Parse(std::string_view description);
+    static CNewickTree Parse(std::string_view description,
+                             NewickEnd end = NewickEnd::semicolonOptional);
 
     const std::vector<Node>& Nodes() const { return nodes; }
     /// Whether node @p i is a leaf (a node without children).
