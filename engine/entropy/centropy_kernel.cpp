@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
 
 #include "engine/entropy/centropy_terms.h"
 #include "engine/entropy/ctree.h"
@@ -43,30 +44,60 @@ void CEntropyKernel::CountBlock(const TreeTopology& topology, unsigned begin, un
     }
 }
 
-template <bool complement>
+template <bool complement, unsigned fixedCategories>
 unsigned CEntropyKernel::AddSide(const std::uint16_t* clade, const std::uint16_t* total,
                                  unsigned numTaxa, unsigned len, bool special, double& sum) const {
-    const auto count = [&](unsigned slot, unsigned j) -> unsigned {
-        const std::size_t at = std::size_t{slot} * block + j;
+    const auto count = [&](std::size_t at) -> unsigned {
         return complement ? total[at] - clade[at] : clade[at];
     };
-    const std::vector<unsigned>& categories = alignment.categories;
-    const auto numCategories = static_cast<unsigned>(categories.size());
-    const unsigned missing =
-        alignment.missingIndex < alignment.numSymbols ? alignment.missingIndex : zeroSlot;
-    std::array<unsigned, 256> x;
-    unsigned fours = 0;
+    const unsigned numCategories =
+        fixedCategories ? fixedCategories : static_cast<unsigned>(alignment.categories.size());
+    // Several positions at a time keep the divisions of different positions in flight; the
+    // entropies are still added one after the other, in position order. A position without
+    // data has only zero terms (row 0 of the terms is zero): its entropy is 0 and adds
+    // nothing, as if it were skipped.
+    constexpr unsigned LANES = 4;
     double s = sum;
-    for (unsigned j = 0; j < len; ++j) {
-        for (unsigned c = 0; c < numCategories; ++c) x[c] = count(categories[c], j);
-        s += terms.CorrectedEntropy(x.data(), numCategories, numTaxa - count(missing, j));
-        if (special) {
-            unsigned ones = 0;
-            for (unsigned l = 0; l < alignment.numLetters; ++l) ones += count(l, j) == 1;
-            fours += ones == 4;
-        }
-    }
+    unsigned j = 0;
+    const auto group = [&]<unsigned lanes>(std::integral_constant<unsigned, lanes>) {
+        std::array<unsigned, lanes> k;
+        std::array<double, lanes> t{};
+        for (unsigned l = 0; l < lanes; ++l) k[l] = numTaxa - count(missingOffset + j + l);
+        for (unsigned c = 0; c < numCategories; ++c)
+            for (unsigned l = 0; l < lanes; ++l)
+                t[l] += terms.Row(k[l])[count(categoryOffsets[c] + j + l)];
+        for (unsigned l = 0; l < lanes; ++l)
+            s += -t[l] / std::max(k[l], 1u) * terms.Correction(k[l]);
+    };
+    for (; j + LANES <= len; j += LANES) group(std::integral_constant<unsigned, LANES>{});
+    for (; j < len; ++j) group(std::integral_constant<unsigned, 1>{});
     sum = s;
+    if (!special) return 0;
+    unsigned fours = 0;
+    for (j = 0; j < len; ++j) {
+        unsigned ones = 0;
+        for (unsigned l = 0; l < alignment.numLetters; ++l) ones += count(l * block + j) == 1;
+        fours += ones == 4;
+    }
+    return fours;
+}
+
+template <unsigned fixedCategories>
+unsigned CEntropyKernel::AddSides(const TreeTopology& topology, const ScoringPlan& plan,
+                                  unsigned len) {
+    const std::size_t nodeSize = std::size_t{slots} * block;
+    const std::uint16_t* total = &counts[(topology.nodes.size() - 1) * nodeSize];
+    const unsigned numTaxa = cladeSize.back();
+    unsigned fours = 0;
+    for (std::size_t i = 0; i < plan.sides.size(); ++i) {
+        const ScoredSide& side = plan.sides[i];
+        const std::uint16_t* clade = &counts[side.node * nodeSize];
+        const unsigned k = cladeSize[side.node];
+        fours += side.complement
+                     ? AddSide<true, fixedCategories>(clade, total, numTaxa - k, len, side.special,
+                                                      sums[i])
+                     : AddSide<false, fixedCategories>(clade, total, k, len, side.special, sums[i]);
+    }
     return fours;
 }
 
@@ -80,21 +111,28 @@ double CEntropyKernel::Score(const TreeTopology& topology, const ScoringPlan& pl
     counts.resize(numNodes * nodeSize);
     cladeSize.resize(numNodes);
     for (std::size_t v = 0; v < numNodes; ++v) cladeSize[v] = TaxonCount(topology.taxa[v]);
-    const unsigned numTaxa = cladeSize.back();
     sums.assign(plan.sides.size(), 0.0);
+
+    const unsigned missing =
+        alignment.missingIndex < alignment.numSymbols ? alignment.missingIndex : zeroSlot;
+    missingOffset = std::size_t{missing} * block;
+    categoryOffsets.clear();
+    for (const unsigned c : alignment.categories) categoryOffsets.push_back(std::size_t{c} * block);
 
     unsigned fours = 0;
     for (unsigned begin = 0; begin < alignment.numPos; begin += block) {
         const unsigned len = std::min(block, alignment.numPos - begin);
         CountBlock(topology, begin, len);
-        const std::uint16_t* total = &counts[(numNodes - 1) * nodeSize];
-        for (std::size_t i = 0; i < plan.sides.size(); ++i) {
-            const ScoredSide& side = plan.sides[i];
-            const std::uint16_t* clade = &counts[side.node * nodeSize];
-            const unsigned k = cladeSize[side.node];
-            fours += side.complement
-                         ? AddSide<true>(clade, total, numTaxa - k, len, side.special, sums[i])
-                         : AddSide<false>(clade, total, k, len, side.special, sums[i]);
+        // Nucleotides have four or five categories: loops of a known length.
+        switch (categoryOffsets.size()) {
+        case 4:
+            fours += AddSides<4>(topology, plan, len);
+            break;
+        case 5:
+            fours += AddSides<5>(topology, plan, len);
+            break;
+        default:
+            fours += AddSides<0>(topology, plan, len);
         }
     }
     double entropy = 0;

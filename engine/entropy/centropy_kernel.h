@@ -42,9 +42,14 @@ public:
 private:
     /// Counts the symbols of every inner node at the positions [begin, begin + len).
     void CountBlock(const TreeTopology& topology, unsigned begin, unsigned len);
+    /// Adds the entropies of the sides of @p plan at the block's positions to their sums;
+    /// returns the number of positions with four different letters on special sides.
+    /// @p fixedCategories is the number of categories, or 0 when it is not fixed.
+    template <unsigned fixedCategories>
+    unsigned AddSides(const TreeTopology& topology, const ScoringPlan& plan, unsigned len);
     /// Adds the entropies of one side at the block's positions to @p sum; returns the number
-    /// of positions with four different letters.
-    template <bool complement>
+    /// of positions with four different letters when @p special.
+    template <bool complement, unsigned fixedCategories>
     unsigned AddSide(const std::uint16_t* clade, const std::uint16_t* total, unsigned numTaxa,
                      unsigned len, bool special, double& sum) const;
 
@@ -56,6 +61,9 @@ private:
     unsigned zeroSlot;
     /// Positions per block.
     unsigned block = 0;
+    /// Where the counts of each category and of the missing symbol begin in a node's counts.
+    std::vector<std::size_t> categoryOffsets;
+    std::size_t missingOffset = 0;
     /// For each inner node: slots rows of block counts.
     std::vector<std::uint16_t> counts;
     std::vector<unsigned> cladeSize;

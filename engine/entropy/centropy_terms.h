@@ -23,32 +23,20 @@ inline constexpr double CORRECTION_SPECIALFOURSPLITSPOSITIONS = 0.2;
  *
  * For k taxa with data, of which x carry one category, the term is x ln x - x ln k; the
  * entropy -(sum of the terms) / k equals -sum (x/k) ln(x/k). Each term is computed as
- * xlogx[x] - x * ln k with xlogx[x] = x ln x, and a clade's terms are added in category
- * order starting from 0, so the result is the same to the last bit whether a count is looked
- * up or computed; a term of a zero count is exactly 0 and changes no sum.
+ * xlogx[x] - x * ln k with xlogx[x] = x ln x, so a term looked up is the same to the last bit
+ * as one computed; a term of a zero count is exactly 0 and changes no sum, so a clade's terms
+ * may be added for every category, in category order, starting from 0.
  */
 class CEntropyTerms {
 public:
     /// The terms for clades of up to @p numTaxa taxa.
     explicit CEntropyTerms(unsigned numTaxa);
 
-    /// The terms of counts 0 .. k for a clade of @p k >= 1 taxa with data.
+    /// The terms of counts 0 .. k for a clade of @p k taxa with data; all 0 for k 0.
     const double* Row(unsigned k) const { return &terms[std::size_t{k} * stride]; }
     /// The factor of a clade of @p k taxa with data: CORRECTION1 for 3, CORRECTION2 for 1 and
-    /// 2, otherwise 1.
+    /// 2, otherwise (and for 0) 1.
     double Correction(unsigned k) const { return corrections[k]; }
-
-    /**
-     * @brief The corrected entropy of @p k taxa with data whose categories have the counts
-     * @p counts[0 .. numCounts-1]: -(sum of the terms) / k times the correction; 0 for k 0.
-     */
-    double CorrectedEntropy(const unsigned* counts, unsigned numCounts, unsigned k) const {
-        if (k == 0) return 0;
-        const double* row = Row(k);
-        double sum = 0;
-        for (unsigned c = 0; c < numCounts; ++c) sum += row[counts[c]];
-        return -sum / k * corrections[k];
-    }
 
 private:
     std::size_t stride;
