@@ -84,12 +84,13 @@ unsigned CEntropyKernel::AddSide(const std::uint16_t* clade, const std::uint16_t
 
 template <unsigned fixedCategories>
 unsigned CEntropyKernel::AddSides(const TreeTopology& topology, const ScoringPlan& plan,
-                                  unsigned len) {
+                                  std::size_t first, std::size_t last, unsigned len,
+                                  std::vector<double>& sums) const {
     const std::size_t nodeSize = std::size_t{slots} * block;
     const std::uint16_t* total = &counts[(topology.nodes.size() - 1) * nodeSize];
     const unsigned numTaxa = cladeSize.back();
     unsigned fours = 0;
-    for (std::size_t i = 0; i < plan.sides.size(); ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         const ScoredSide& side = plan.sides[i];
         const std::uint16_t* clade = &counts[side.node * nodeSize];
         const unsigned k = cladeSize[side.node];
@@ -101,17 +102,17 @@ unsigned CEntropyKernel::AddSides(const TreeTopology& topology, const ScoringPla
     return fours;
 }
 
-double CEntropyKernel::Score(const TreeTopology& topology, const ScoringPlan& plan) {
+unsigned CEntropyKernel::SumSides(const TreeTopology& topology, const ScoringPlan& plan,
+                                  std::size_t first, std::size_t last, std::vector<double>& sums) {
     const std::size_t numNodes = topology.nodes.size();
     const std::size_t perPosition = numNodes * slots * sizeof(std::uint16_t);
     block = static_cast<unsigned>(
                 std::clamp<std::size_t>(BLOCK_BYTES / perPosition, MIN_BLOCK, MAX_BLOCK)) /
             MIN_BLOCK * MIN_BLOCK;
-    const std::size_t nodeSize = std::size_t{slots} * block;
-    counts.resize(numNodes * nodeSize);
+    counts.resize(numNodes * slots * block);
     cladeSize.resize(numNodes);
     for (std::size_t v = 0; v < numNodes; ++v) cladeSize[v] = TaxonCount(topology.taxa[v]);
-    sums.assign(plan.sides.size(), 0.0);
+    std::fill(sums.begin() + first, sums.begin() + last, 0.0);
 
     const unsigned missing =
         alignment.missingIndex < alignment.numSymbols ? alignment.missingIndex : zeroSlot;
@@ -126,15 +127,20 @@ double CEntropyKernel::Score(const TreeTopology& topology, const ScoringPlan& pl
         // Nucleotides have four or five categories: loops of a known length.
         switch (categoryOffsets.size()) {
         case 4:
-            fours += AddSides<4>(topology, plan, len);
+            fours += AddSides<4>(topology, plan, first, last, len, sums);
             break;
         case 5:
-            fours += AddSides<5>(topology, plan, len);
+            fours += AddSides<5>(topology, plan, first, last, len, sums);
             break;
         default:
-            fours += AddSides<0>(topology, plan, len);
+            fours += AddSides<0>(topology, plan, first, last, len, sums);
         }
     }
+    return fours;
+}
+
+double CEntropyKernel::Total(const ScoringPlan& plan, const std::vector<double>& sums,
+                             unsigned fours) {
     double entropy = 0;
     for (const double s : sums) entropy += s;
     if (plan.unrooted) entropy += fours * CORRECTION_SPECIALFOURSPLITSPOSITIONS;

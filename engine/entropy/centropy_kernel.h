@@ -6,6 +6,7 @@
  * @brief The entropy of one tree over every position of the alignment.
  */
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -33,20 +34,34 @@ public:
     CEntropyKernel(const EntropyAlignment& alignment, const CEntropyTerms& terms);
 
     /**
-     * @brief The entropy of the tree of @p topology: the sum of the entropies of the sides of
-     * @p plan, and for an unrooted plan CORRECTION_SPECIALFOURSPLITSPOSITIONS for every
-     * position at which a special side shows four different letters.
+     * @brief Sums the entropies of the sides [@p first, @p last) of @p plan over every
+     * position into @p sums[first .. last), which must exist.
+     *
+     * All inner nodes are counted whatever the range, so that the sides of one tree can be
+     * shared out among kernels.
+     * @return the positions at which those of the sides that are special show four
+     * different letters.
      */
-    double Score(const TreeTopology& topology, const ScoringPlan& plan);
+    unsigned SumSides(const TreeTopology& topology, const ScoringPlan& plan, std::size_t first,
+                      std::size_t last, std::vector<double>& sums);
+
+    /**
+     * @brief The entropy of a tree from the sums of all sides of its plan: the sums added in
+     * the order of the plan and, for an unrooted plan, CORRECTION_SPECIALFOURSPLITSPOSITIONS
+     * for each of its @p fours four-letter positions.
+     */
+    static double Total(const ScoringPlan& plan, const std::vector<double>& sums, unsigned fours);
 
 private:
     /// Counts the symbols of every inner node at the positions [begin, begin + len).
     void CountBlock(const TreeTopology& topology, unsigned begin, unsigned len);
-    /// Adds the entropies of the sides of @p plan at the block's positions to their sums;
-    /// returns the number of positions with four different letters on special sides.
-    /// @p fixedCategories is the number of categories, or 0 when it is not fixed.
+    /// Adds the entropies of the sides [@p first, @p last) of @p plan at the block's
+    /// positions to @p sums; returns the number of positions with four different letters on
+    /// special sides. @p fixedCategories is the number of categories, or 0 when it is not
+    /// fixed.
     template <unsigned fixedCategories>
-    unsigned AddSides(const TreeTopology& topology, const ScoringPlan& plan, unsigned len);
+    unsigned AddSides(const TreeTopology& topology, const ScoringPlan& plan, std::size_t first,
+                      std::size_t last, unsigned len, std::vector<double>& sums) const;
     /// Adds the entropies of one side at the block's positions to @p sum; returns the number
     /// of positions with four different letters when @p special.
     template <bool complement, unsigned fixedCategories>
@@ -67,7 +82,6 @@ private:
     /// For each inner node: slots rows of block counts.
     std::vector<std::uint16_t> counts;
     std::vector<unsigned> cladeSize;
-    std::vector<double> sums;
 };
 
 } // namespace loxa::engine

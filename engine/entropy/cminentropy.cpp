@@ -13,6 +13,8 @@ namespace {
 
 /// Trees warned about one by one; the rest are counted in one line.
 constexpr unsigned MAX_TREE_WARNINGS = 5;
+/// The fewest sides a thread scores of a tree whose sides are shared out.
+constexpr std::size_t MIN_SHARE = 16;
 
 /// Why @p plan scores @p tree on less than a fully resolved tree of all taxa; empty when it
 /// does not.
@@ -74,19 +76,42 @@ std::vector<std::string> CMinEntropy::ComputeTreeEntropies(TreeRooting rooting) 
 }
 
 void CMinEntropy::ScoreTrees(const std::vector<ScoringPlan>& plans) {
-    entropies.resize(plans.size());
-    const unsigned workers = std::max(1u, std::min<unsigned>(numWorkers, plans.size()));
+    const std::size_t numTrees = plans.size();
+    // With fewer trees than threads the sides of a tree are shared out; each share counts
+    // the whole tree again, which pays while it holds enough sides.
+    std::size_t shares = numTrees ? std::max<std::size_t>(1, numWorkers / numTrees) : 1;
+    for (const ScoringPlan& plan : plans)
+        shares = std::min(shares, std::max<std::size_t>(1, plan.sides.size() / MIN_SHARE));
+    const std::size_t tasks = numTrees * shares;
+    std::vector<std::vector<double>> sums(numTrees);
+    for (std::size_t i = 0; i < numTrees; ++i) sums[i].resize(plans[i].sides.size());
+    std::vector<unsigned> fours(tasks);
+    const auto workers = static_cast<unsigned>(std::clamp<std::size_t>(tasks, 1, numWorkers));
     while (kernels.size() < workers) kernels.emplace_back(alignment, terms);
     const auto score = [&](std::size_t begin, std::size_t end, unsigned worker) {
-        for (std::size_t i = begin; i < end; ++i) {
-            const auto tree = static_cast<unsigned>(i);
-            entropies[i] = {tree,
-                            kernels[worker].Score(trees.GetTree(tree).GetTopology(), plans[i])};
+        for (std::size_t task = begin; task < end; ++task) {
+            const std::size_t i = task / shares;
+            const std::size_t share = task % shares;
+            const std::size_t numSides = plans[i].sides.size();
+            fours[task] = kernels[worker].SumSides(
+                trees.GetTree(static_cast<unsigned>(i)).GetTopology(), plans[i],
+                share * numSides / shares, (share + 1) * numSides / shares, sums[i]);
         }
     };
-    if (workers == 1) return score(0, plans.size(), 0);
-    if (!pool || pool->GetNumWorkers() != workers) pool = std::make_unique<CWorkerPool>(workers);
-    pool->ParallelFor(plans.size(), 1, score);
+    if (workers == 1) {
+        score(0, tasks, 0);
+    } else {
+        if (!pool || pool->GetNumWorkers() != workers)
+            pool = std::make_unique<CWorkerPool>(workers);
+        pool->ParallelFor(tasks, 1, score);
+    }
+    entropies.resize(numTrees);
+    for (std::size_t i = 0; i < numTrees; ++i) {
+        unsigned treeFours = 0;
+        for (std::size_t share = 0; share < shares; ++share) treeFours += fours[i * shares + share];
+        entropies[i] = {static_cast<unsigned>(i),
+                        CEntropyKernel::Total(plans[i], sums[i], treeFours)};
+    }
 }
 
 void CMinEntropy::PrintTreeEntropies(std::ostream& os, bool sorted, unsigned prNum,

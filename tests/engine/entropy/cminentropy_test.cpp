@@ -222,13 +222,17 @@ TEST(CMinEntropyTest, CountingFromChildrenGivesTheLiteralSumsToTheLastBit) {
 
 TEST(CMinEntropyTest, ThreadsDoNotChangeAnyDigit) {
     std::mt19937 rng(3);
-    const unsigned n = 30;
+    const unsigned n = 40;
     const TestAlignment alignment(RandomRows(n, 300, rng));
     std::vector<std::string> descriptions;
     for (unsigned k = 0; k < 40; ++k)
         descriptions.push_back(UnrootedTree::Random(n, k % 4, rng).RootedAtNode(n));
     EXPECT_EQ(Entropies(alignment, descriptions, TreeRooting::unrooted, 1),
               Entropies(alignment, descriptions, TreeRooting::unrooted, 7));
+    // Fewer trees than threads: the sides of each tree are shared out.
+    descriptions.resize(2);
+    EXPECT_EQ(Entropies(alignment, descriptions, TreeRooting::unrooted, 1),
+              Entropies(alignment, descriptions, TreeRooting::unrooted, 8));
 }
 
 /// Four trees on four taxa whose entropies are 6 ln 2, 7.5 ln 2, 6 ln 2 and 9 ln 2.
