@@ -66,10 +66,14 @@ std::vector<std::string> CMinEntropy::ComputeTreeEntropies(TreeRooting rooting) 
         else
             ++unwarned;
     }
-    if (unwarned)
+    if (unwarned) {
+        const bool one = unwarned == 1;
         warnings.push_back("Warning: " + std::to_string(unwarned) +
-                           " further trees have fewer clades than a fully resolved tree or do "
-                           "not name every taxon; they are scored on what they have.");
+                           (one ? " further tree" : " further trees") +
+                           " with fewer clades than a fully resolved tree or without every "
+                           "taxon of the analysis " +
+                           (one ? "is scored on what it has." : "are scored on what they have."));
+    }
     ScoreTrees(plans);
     computed = true;
     return warnings;

@@ -285,8 +285,9 @@ TEST(CMinEntropyTest, WarnsAboutTreesWithFewerClades) {
                            "clades of a fully resolved rooted tree of 3 taxa; it is scored on the "
                            "clades it has. Its root has 3 subtrees: unrooted trees are scored "
                            "with TreesAre=Unrooted.");
-    EXPECT_EQ(warnings[5], "Warning: 2 further trees have fewer clades than a fully resolved tree "
-                           "or do not name every taxon; they are scored on what they have.");
+    EXPECT_EQ(warnings[5], "Warning: 2 further trees with fewer clades than a fully resolved "
+                           "tree or without every taxon of the analysis are scored on what they "
+                           "have.");
     EXPECT_EQ(entropy.GetEntropies().size(), 8u);
     EXPECT_TRUE(entropy.AreComputed());
 }
