@@ -165,26 +165,13 @@ void NxsAssumptionsBlock::HandleEndblock(NxsToken& token) {
 }
 
 void NxsAssumptionsBlock::Read(NxsToken& token) {
-    isEmpty = false;
-    isUserSupplied = true;
-    DemandBlockNameSemicolon(token);
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (token.Equals("EXSET")) {
-            HandleExset(token);
-        } else if (token.Equals("TAXSET")) {
-            HandleTaxset(token);
-        } else if (token.Equals("CHARSET")) {
-            HandleCharset(token);
-        } else if (token.Equals("END") || token.Equals("ENDBLOCK")) {
-            HandleEndblock(token);
-            return;
-        } else {
-            SkippingCommand(token.GetToken());
-            SkipToSemicolon(token);
-        }
-    }
+    // The handlers are virtual: the engine's block reads set names in definitions.
+    static constexpr Command<NxsAssumptionsBlock> commands[] = {
+        {"EXSET", &NxsAssumptionsBlock::HandleExset},
+        {"TAXSET", &NxsAssumptionsBlock::HandleTaxset},
+        {"CHARSET", &NxsAssumptionsBlock::HandleCharset},
+    };
+    ReadCommands(token, commands, &NxsAssumptionsBlock::HandleEndblock);
 }
 
 } // namespace loxa::nexus

@@ -46,18 +46,16 @@ void NxsBlock::DemandBlockNameSemicolon(NxsToken& token, const char* tail) {
                    token);
 }
 
-bool NxsBlock::HandleEndOrUnknownCommand(NxsToken& token) {
-    if (token.Equals("END")) {
-        DemandEndSemicolon(token, "Expecting ';' to terminate the END command, but found ");
-        return true;
-    }
-    if (token.Equals("ENDBLOCK")) {
-        DemandEndSemicolon(token, "Expecting ';' to terminate the ENDBLOCK command, but found ");
-        return true;
-    }
-    SkippingCommand(token.GetToken());
-    SkipToSemicolon(token);
-    return false;
+void NxsBlock::HandleEndCommand(NxsToken& token) {
+    DemandEndSemicolon(token, token.Equals("END")
+                                  ? "Expecting ';' to terminate the END command, but found "
+                                  : "Expecting ';' to terminate the ENDBLOCK command, but found ");
+}
+
+void NxsBlock::DemandEquals(NxsToken& token, const NxsString& errorStart) {
+    token.GetNextToken();
+    DemandNotEOF(token);
+    if (!token.Equals("=")) ThrowError(errorStart + token.GetToken() + " instead", token);
 }
 
 void NxsBlock::SkipToSemicolon(NxsToken& token) {

@@ -6,27 +6,33 @@
  * @brief Base class of every object that reads one kind of NEXUS block.
  */
 
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
 #include <ostream>
+#include <type_traits>
 
 #include "nexus/nxsdefs.h"
 #include "nexus/nxsreader.h"
 #include "nexus/nxsstring.h"
+#include "nexus/nxstoken.h"
 
 namespace loxa::nexus {
 
 class NxsReader;
-class NxsToken;
 
 /**
  * @brief Reads the commands of one block kind, identified by @c id (upper case).
  *
  * Derived blocks follow one shape in Read(): a ";" after the block name, then commands
  * compared as whole words without regard to case, up to END or ENDBLOCK; unknown commands
- * are passed to SkippingCommand() and skipped to their ";". Errors are stored in
+ * are passed to SkippingCommand() and skipped to their ";". A block describes its commands
+ * in a table of Command entries and reads them with ReadCommands(). Errors are stored in
  * @c errormsg and thrown as NxsException at the token's position.
  */
 class NxsBlock {
     friend class NxsReader;
+    friend class NxsFormatReader;
 
 public:
     NxsBlock() = default;
@@ -63,6 +69,30 @@ public:
     NxsString errormsg;
 
 protected:
+    /// A row of a block's command table: the keyword, matched as a whole word without regard
+    /// to case, and the member that reads the rest of the command up to and including its ";".
+    template <class Block> struct Command {
+        const char* keyword;
+        void (Block::*handle)(NxsToken&);
+    };
+
+    /**
+     * @brief The shared part of Read(): marks the block as read from input, demands the ";"
+     * after the block name (DemandBlockNameSemicolon() with @p nameTail), then reads the
+     * commands. Each command keyword goes to its row of @p commands; END and ENDBLOCK go to
+     * @p end, and then the block ends; any other command goes to SkippingCommand() and is
+     * skipped to its ";". End of input where a keyword is expected raises "Unexpected end of
+     * file encountered".
+     */
+    template <class Block, std::size_t N>
+    void ReadCommands(NxsToken& token, const Command<Block> (&commands)[N],
+                      std::type_identity_t<void (Block::*)(NxsToken&)> end,
+                      const char* nameTail = " instead");
+    /// END or ENDBLOCK for a block whose message names the command read: raises "Expecting
+    /// ';' to terminate the " + END or ENDBLOCK + " command, but found " + token + " instead"
+    /// unless the next token is ";".
+    void HandleEndCommand(NxsToken& token);
+
     /// Stores @p msg in errormsg and throws it at the token's place.
     [[noreturn]] void ThrowError(const NxsString& msg, const NxsToken& token);
     /// Reads the token after END or ENDBLOCK; raises @p message + token + " instead" unless ";".
@@ -71,15 +101,12 @@ protected:
     void SkipToSemicolon(NxsToken& token);
     /// Raises "Unexpected end of file encountered" when the tokenizer is at end of input.
     void DemandNotEOF(NxsToken& token);
+    /// Reads the next token, which must be "="; raises @p errorStart + token + " instead"
+    /// otherwise, or the end-of-file error at end of input.
+    void DemandEquals(NxsToken& token, const NxsString& errorStart);
     /// Reads the token after the block name; raises "Expecting ';' after " + id +
     /// " block name, but found " + token + @p tail unless it is ";".
     void DemandBlockNameSemicolon(NxsToken& token, const char* tail = " instead");
-    /**
-     * @brief For a command name the block does not handle itself: END or ENDBLOCK read
-     * their ";" and return true (the block ends); any other command goes to
-     * SkippingCommand() and is skipped to its ";", and false is returned.
-     */
-    bool HandleEndOrUnknownCommand(NxsToken& token);
 
     sourceFormatEnum sourceFormat = nexus_format;
     bool isEmpty = true;
@@ -89,6 +116,33 @@ protected:
     NxsBlock* next = nullptr;
     NxsString id;
 };
+
+template <class Block, std::size_t N>
+void NxsBlock::ReadCommands(NxsToken& token, const Command<Block> (&commands)[N],
+                            std::type_identity_t<void (Block::*)(NxsToken&)> end,
+                            const char* nameTail) {
+    isEmpty = false;
+    isUserSupplied = true;
+    DemandBlockNameSemicolon(token, nameTail);
+    Block& self = static_cast<Block&>(*this);
+    for (;;) {
+        token.GetNextToken();
+        DemandNotEOF(token);
+        if (token.Equals("END") || token.Equals("ENDBLOCK")) {
+            (self.*end)(token);
+            return;
+        }
+        const Command<Block>* command =
+            std::find_if(std::begin(commands), std::end(commands),
+                         [&](const Command<Block>& c) { return token.Equals(c.keyword); });
+        if (command != std::end(commands)) {
+            (self.*command->handle)(token);
+        } else {
+            SkippingCommand(token.GetToken());
+            SkipToSemicolon(token);
+        }
+    }
+}
 
 } // namespace loxa::nexus
 

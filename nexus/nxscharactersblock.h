@@ -29,6 +29,7 @@ namespace loxa::nexus {
 
 class NxsAssumptionsBlock;
 class NxsDataBlock;
+class NxsFormatReader;
 
 /**
  * @brief Reads DIMENSIONS, FORMAT, TAXLABELS, CHARLABELS, CHARSTATELABELS, STATELABELS and
@@ -46,14 +47,9 @@ class NxsCharactersBlock : public NxsBlock {
     friend class NxsDataBlock;
 
 public:
-    enum DataTypesEnum {
-        standard = 1,
-        dna = 2,
-        rna = 3,
-        nucleotide = 4,
-        protein = 5,
-        continuous = 6
-    };
+    /// The data type of the cells, also under the block's name (NxsCharactersBlock::dna).
+    using DataTypesEnum = nexus::DataTypesEnum;
+    using enum DataTypesEnum;
 
     /// Most symbols a symbol list holds.
     static constexpr unsigned kMaxSymbols = 76;
@@ -203,6 +199,14 @@ protected:
     /// Reads the set of characters that are read but not stored.
     void HandleEliminate(NxsToken& token);
     void HandleEndblock(NxsToken& token);
+
+    /// @name FORMAT subcommands
+    /// @{
+    void ReadDatatype(NxsFormatReader& format);
+    void ReadRespectcase(NxsFormatReader& format);
+    void ReadSymbols(NxsFormatReader& format);
+    void ReadEquates(NxsFormatReader& format);
+    /// @}
 
     /// The default symbols and equates of the data type.
     void ResetSymbols();

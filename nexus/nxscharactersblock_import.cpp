@@ -76,9 +76,7 @@ void NxsCharactersBlock::ImportRead(NxsToken& token, NxsReader::ImportOptionsStr
     // Refused before any question is asked.
     if (token.AtEOF() && token.GetTokenLength() == 0)
         ThrowError("The file to import is empty", token);
-    const DataTypesEnum type = options.datatype == NxsReader::undefined_datatype
-                                   ? dna
-                                   : static_cast<DataTypesEnum>(options.datatype);
+    const DataTypesEnum type = options.datatype.value_or(dna);
     if (type == continuous)
         ThrowError("Sorry, continuous character matrices have not yet been implemented", token);
 

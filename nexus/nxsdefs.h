@@ -27,6 +27,16 @@ using NxsStringMap = std::map<NxsString, NxsString>;
 using NxsUnsignedSetMap = std::map<NxsString, NxsUnsignedSet>;
 using NxsStringVectorMap = std::map<unsigned, NxsStringVector>;
 
+/// What the cells of an alignment hold.
+enum class DataTypesEnum {
+    standard = 1,
+    dna = 2,
+    rna = 3,
+    nucleotide = 4,
+    protein = 5,
+    continuous = 6
+};
+
 /// Where a block's data came from: a NEXUS file or one of the foreign files of an import.
 enum sourceFormatEnum {
     undefined_format = 0,

@@ -6,6 +6,8 @@
  * @brief Walks a NEXUS file and hands each block to the registered block object.
  */
 
+#include <optional>
+
 #include "nexus/nxsdefs.h"
 #include "nexus/nxsstring.h"
 
@@ -23,16 +25,8 @@ class NxsToken;
  */
 class NxsReader {
 public:
-    /// The data type of an imported alignment; numbered like the characters block's types.
-    enum ImportDataTypeOptionsEnum {
-        undefined_datatype = 0,
-        standard = 1,
-        dna = 2,
-        rna = 3,
-        nucleotide = 4,
-        protein = 5,
-        continuous = 6
-    };
+    /// The data types, for the data type of an import.
+    using enum DataTypesEnum;
     /// The kind of data an import reads, which selects the block that receives it.
     enum ImportKindOptionsEnum {
         undefined_kind = 0,
@@ -41,9 +35,10 @@ public:
         trees_kind = 3       ///< the TREES block
     };
 
-    /// What Import() reads: all undefined (0) after construction.
+    /// What Import() reads: all undefined after construction.
     struct ImportOptionsStruct {
-        ImportDataTypeOptionsEnum datatype = undefined_datatype;
+        /// The data type of the alignment; the importing block's default when not given.
+        std::optional<DataTypesEnum> datatype;
         ImportKindOptionsEnum kind = undefined_kind;
         sourceFormatEnum format = undefined_format;
     };

@@ -42,7 +42,13 @@ public:
     void Read(NxsToken& token) override;
 
 protected:
+    void HandleDimensions(NxsToken& token);
+    void HandleTaxlabels(NxsToken& token);
+    void HandleEndblock(NxsToken& token);
+
     unsigned ntax = 0;
+    /// NTAX of the DIMENSIONS command; 0 until one has been read.
+    unsigned declaredNtax = 0;
     NxsStringVector taxonLabels;
     NxsBoolVector needsQuotes;
 };

@@ -46,6 +46,8 @@ public:
 
 private:
     void HandleTranslateCommand(NxsToken& token);
+    void HandleTree(NxsToken& token);
+    void HandleUtree(NxsToken& token);
     /// Reads one TREE (@p utree false) or UTREE command after its name.
     void HandleTreeDescription(NxsToken& token, bool utree);
 

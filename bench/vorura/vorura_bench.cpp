@@ -31,14 +31,15 @@
 
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
-#include "engine/analysis/cvorura.h"
-#include "engine/analysis/support_reference.h"
+#include "engine/output/split_support_output.h"
+#include "engine/splits/analysis_splits.h"
+#include "engine/support/analysis_support.h"
+#include "engine/support/support_reference.h"
 #include "nexus/nxsstring.h"
 
 namespace {
 
 using loxa::engine::CAnalysis;
-using loxa::engine::CAnalysis_Parameters;
 using loxa::engine::CVorura;
 using loxa::engine::parameters_evolvesearch;
 using loxa::engine::parameters_printMultiSplits;
@@ -79,12 +80,12 @@ std::array<unsigned, 9> Counts(const splitSupportingPositionsRecord& r) {
 
 /// The median time of @p runs occurring-split analyses on @p threads threads (0: all).
 double TimeAnalysis(CAnalysis& analysis, unsigned threads, unsigned runs) {
-    CVorura::SetNumThreads(threads);
+    GetVorura(analysis)->SetNumThreads(threads);
     std::vector<double> times;
     for (unsigned r = 0; r < runs; ++r) {
         parameters_evolvesearch es;
         const Clock::time_point start = Clock::now();
-        analysis.GetVorura()->MultiSplits_DetSupPos(1, es);
+        GetVorura(analysis)->MultiSplits_DetSupPos(loxa::engine::SplitSelection::occurring, es);
         times.push_back(Seconds(start));
     }
     return Median(times);
@@ -141,7 +142,7 @@ int Run(const Options& o) {
     const loxa::bench::SimulatedAlignment sim = loxa::bench::SimulateAlignment(o.sim);
     loxa::bench::SimulatedAnalysis simulated(sim);
     CAnalysis& analysis = simulated.Analysis();
-    CVorura& vorura = *analysis.GetVorura();
+    CVorura& vorura = *GetVorura(analysis);
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const unsigned threads = o.threads ? o.threads : hardware;
@@ -151,7 +152,7 @@ int Run(const Options& o) {
 
     std::cout << std::fixed << std::setprecision(3) << "taxa " << o.sim.taxa << ", sites "
               << o.sim.sites << ", scale " << o.sim.scale << ", seed " << o.sim.seed
-              << ": splits map " << analysis.GetSplits()->getNumSplitsInSplitsMap() << " entries, "
+              << ": splits map " << GetSplits(analysis)->getNumSplitsInSplitsMap() << " entries, "
               << list.size() << " splits evaluated\n";
     std::cout << "occurring-split analysis, median of " << o.runs << ": " << tAll << " s on "
               << threads << " threads";
@@ -164,21 +165,20 @@ int Run(const Options& o) {
                 ? list.size()
                 : std::min<std::size_t>(list.size(),
                                         Value<unsigned>("--reference", o.reference.c_str()));
-        const SupportParameters par{
-            CVorura::parameters,
-            CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
-        const loxa::engine::SupportData data{&analysis.GetSequences(), analysis.GetSplits(),
+        const SupportParameters par = vorura.CurrentParameters();
+        const loxa::engine::SupportData data{&analysis.GetSequences(), GetSplits(analysis),
                                              analysis.GetNumDistCharacters(),
-                                             analysis.GetNumSymbols()};
+                                             analysis.GetNumSymbols(), analysis.GetTaxonMask()};
         std::vector<SplitSupPosEnum> ig(analysis.GetNumPos()), og(analysis.GetNumPos());
         std::size_t differ = 0;
         const Clock::time_point start = Clock::now();
         for (std::size_t k = 0; k < sample; ++k) {
             const splitSupportingPositionsRecord* fast = list[k * list.size() / sample];
             splitSupportingPositionsRecord ref(nullptr);
-            const loxa::engine::mybitset<256>& split = *fast->GetRefSplit();
-            loxa::engine::ComputeSupportingPos_reference(data, par, split, ~split, &ref, ig.data(),
-                                                         og.data());
+            const loxa::engine::TaxonSet& split = *fast->GetRefSplit();
+            loxa::engine::ComputeSupportingPos_reference(data, par, split,
+                                                         split.Complement(analysis.GetTaxonMask()),
+                                                         &ref, ig.data(), og.data());
             differ += Counts(ref) != Counts(*fast);
         }
         const double tRef = Seconds(start) * list.size() / sample;
@@ -193,7 +193,7 @@ int Run(const Options& o) {
 
     const Clock::time_point start = Clock::now();
     std::ostringstream table;
-    analysis.OutputVorura_MultiSplitsSupPos(table, parameters_printMultiSplits{});
+    OutputVorura_MultiSplitsSupPos(table, analysis, parameters_printMultiSplits{});
     std::cout << std::setprecision(3) << "split support table to a string: " << Seconds(start)
               << " s, " << table.str().size() << " bytes\n";
     return 0;

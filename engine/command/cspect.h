@@ -6,12 +6,15 @@
  * @brief The command interpreter: the LOXA block and the NEXUS reader of the engine.
  */
 
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/command/mynxsassumptionsblock.h"
+#include "engine/core/canalysis_parameters.h"
+#include "engine/core/cvorura_parameters.h"
+#include "engine/util/message_sink.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsdatablock.h"
@@ -25,7 +28,7 @@
 namespace loxa::engine {
 
 class CAnalysis;
-class CHandle_out_file;
+struct OutputFileOptions;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
 void printLogfileHeader(std::ostream& out);
@@ -53,11 +56,19 @@ public:
 
     /// Wraps the line in @c next_command into a one-command LOXA block text.
     void PreprocessNextCommand();
-    /// Executes the wrapped text in @c next_command.
+    /**
+     * @brief Executes the wrapped text in @c next_command: the boundary of a command, where
+     * its errors (NxsException), internal errors (InternalError) and failures of the system
+     * (no memory) are reported and end the command, not the program.
+     */
     void HandleNextCommand();
 
-    /// Writes @c message to the message channel and, while a log is open, to the log.
-    void PrintMessage(bool linefeed = true);
+    /// Where the interpreter, the analysis and everything they run report.
+    MessageSink& Sink() { return sink; }
+    /// The global and split-support parameters of the program run, with which the next
+    /// analysis is built.
+    const CAnalysis_Parameters& GetGlobalParameters() const { return globalParameters; }
+    const CVorura_Parameters& GetVoruraParameters() const { return voruraParameters; }
 
     // As a block.
     unsigned CharLabelToNumber(nexus::NxsString label) override;
@@ -86,8 +97,6 @@ public:
     bool inf_open() const { return !inf_list.empty(); }
     bool QuitNow() const { return quit_now; }
 
-    /// Text of the next message given to PrintMessage().
-    nexus::NxsString message;
     /// The line being executed, after wrapping.
     std::string next_command;
 
@@ -130,20 +139,18 @@ private:
     /// Builds what a split-support command needs: the analysis, its splits and its split
     /// support; false (the reason printed) when the analysis cannot be built.
     bool PrepareVorura(const nexus::NxsToken& token);
-    /// Prints @p text, which ends its own lines, to the message channel and the log.
-    void PrintText(const std::string& text);
     void HandleShowSplits(nexus::NxsToken& token);
 
     /**
-     * @brief Builds the analysis object of the alignment in @p theCharacters into
-     * @p theAnalysis: its active taxa in order, their labels with blanks as underscores,
+     * @brief The analysis object of the alignment in @p theCharacters, with the settings of
+     * the program run: its active taxa in order, their labels with blanks as underscores,
      * and its active characters with their original numbers.
      *
-     * Leaves @p theAnalysis null, after printing why, when the alignment cannot be analysed:
+     * Null, after printing why, when the alignment cannot be analysed:
      * more than 256 or fewer than two active taxa, gaps to be treated as missing without a
      * missing symbol, or a state without a symbol of its own.
      */
-    void InitAnalysis(CAnalysis*& theAnalysis, nexus::NxsCharactersBlock* theCharacters);
+    std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters);
     /**
      * @brief The code of the cell of row @p i, storage column @p j: -3 for a gap, -2 for
      * missing data and for a cell of two or more states, otherwise its state's position in
@@ -163,6 +170,8 @@ private:
     /// alignment's characters or taxa.
     void ApplySelection(nexus::NxsToken& token, const SelectionCommand& command);
 
+    /// The channel to which a command writes its output when no file is named.
+    enum class Channel { results, messages };
     /**
      * @brief Writes a command's output where its options send it.
      *
@@ -172,35 +181,34 @@ private:
      * with its parentheses or quotes). Otherwise it goes to @p channel and, while the log is
      * open, once more to the log, where @p write is told that it writes the log copy.
      */
-    void WriteOutput(CHandle_out_file& out, std::ostream& channel, const char* savedWhat,
+    void WriteOutput(const OutputFileOptions& options, Channel channel, const char* savedWhat,
                      const char* commandInAbort,
                      const std::function<void(std::ostream&, bool logCopy)>& write);
-
-    /// Opens the log file @p name (emptying it unless @p append) and writes its header;
-    /// false, with an error printed, when it cannot be opened.
-    bool OpenLog(const nexus::NxsString& name, bool append);
-    /// Writes @p text to the log; a failed write closes the log with an error message.
-    void WriteToLog(const std::string& text);
 
     struct CommandEntry;
     static const CommandEntry commandTable[];
 
+    /// Declared first, so that it outlives everything that reports through it.
+    MessageSink sink;
     std::vector<nexus::NxsString> inf_list;
     /// The canonical paths of the files in inf_list, to refuse a file that executes itself.
     std::vector<std::string> inf_paths;
-    bool logf_open = false;
     bool quit_now = false;
-    std::ofstream logf;
     nexus::NxsString logfname;
 
-    nexus::NxsTreesBlock* trees = nullptr;
-    myNxsAssumptionsBlock* assumptions = nullptr;
-    nexus::NxsTaxaBlock* taxa = nullptr;
-    nexus::NxsCharactersBlock* characters = nullptr;
-    nexus::NxsDataBlock* data = nullptr;
-    nexus::NxsDistancesBlock* distances = nullptr;
+    /// The settings of the program run, copied into each new analysis object.
+    CAnalysis_Parameters globalParameters;
+    CVorura_Parameters voruraParameters;
+
+    /// The data blocks, made by Run().
+    std::unique_ptr<nexus::NxsTreesBlock> trees;
+    std::unique_ptr<myNxsAssumptionsBlock> assumptions;
+    std::unique_ptr<nexus::NxsTaxaBlock> taxa;
+    std::unique_ptr<nexus::NxsCharactersBlock> characters;
+    std::unique_ptr<nexus::NxsDataBlock> data;
+    std::unique_ptr<nexus::NxsDistancesBlock> distances;
     /// Owned; null while no analysis object exists.
-    CAnalysis* analysis = nullptr;
+    std::unique_ptr<CAnalysis> analysis;
 };
 
 } // namespace loxa::engine

@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/analysis/canalysis.h"
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
+#include "engine/core/canalysis.h"
+#include "engine/core/taxon_set.h"
 
 namespace loxa::engine {
 
@@ -16,13 +17,12 @@ using nexus::NxsString;
 using nexus::NxsToken;
 
 void CSpect::PurgeAnalysis() {
-    delete analysis;
-    analysis = nullptr;
+    analysis.reset();
 }
 
 CAnalysis* CSpect::RequestAnalysis(const NxsToken& token) {
-    if (!analysis) InitAnalysis(analysis, RequestCurCharactersblock(token));
-    return analysis;
+    if (!analysis) analysis = InitAnalysis(RequestCurCharactersblock(token));
+    return analysis.get();
 }
 
 int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, unsigned j) {
@@ -30,8 +30,7 @@ int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, 
     return theCharacters->GetInternalRepresentation(i, j, 0);
 }
 
-void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharacters) {
-    theAnalysis = nullptr;
+std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters) {
     const unsigned ntax = theCharacters->GetNTax();
     const unsigned activeTaxa = theCharacters->GetNumActiveTaxa();
     const unsigned nchar = theCharacters->GetNChar();
@@ -39,30 +38,28 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
     const char* symbols = theCharacters->GetSymbols();
     const char gap = theCharacters->GetGapSymbol();
     const char missing = theCharacters->GetMissingSymbol();
-    message = "Initialising analysis object.";
-    PrintMessage(true);
+    sink.Line("Initialising analysis object.");
 
     // Every taxon set of an analysis is a set of MAX_TAXA bits, and a split needs two sides.
     if (activeTaxa > MAX_TAXA || activeTaxa < 2) {
-        message = "Error: An analysis needs at least 2 taxa and can hold at most ";
-        message += MAX_TAXA;
-        message += ", but the number of active taxa of the current data set is ";
-        message += activeTaxa;
-        message += ".";
-        if (activeTaxa > MAX_TAXA) message += "\nUse the \"delete\" command to leave taxa out.";
-        message += " No analysis has been built.";
-        PrintMessage(true);
-        return;
+        std::string error = "Error: An analysis needs at least 2 taxa and can hold at most " +
+                            std::to_string(MAX_TAXA) +
+                            ", but the number of active taxa of the current data set is " +
+                            std::to_string(activeTaxa) + ".";
+        if (activeTaxa > MAX_TAXA) error += "\nUse the \"delete\" command to leave taxa out.";
+        sink.Line(error + " No analysis has been built.");
+        return nullptr;
     }
-    const std::string symbolError = CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing);
+    const std::string symbolError =
+        CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing, globalParameters.gapMode);
     if (!symbolError.empty()) {
-        message = symbolError;
-        PrintMessage(true);
-        return;
+        sink.Line(symbolError);
+        return nullptr;
     }
 
-    auto built = std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(),
-                                             symbols, gap, missing, logf_open, logf);
+    auto built =
+        std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(), symbols,
+                                    gap, missing, globalParameters, voruraParameters, sink);
     std::vector<unsigned> columns;
     columns.reserve(activeChars);
     for (unsigned j = 0; j < nchar; ++j) {
@@ -82,25 +79,20 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
             if (built->SetChar(row, pos, code)) continue;
             // Only a symbol index can be analysed: in tokens mode a state may lie beyond the
             // symbol list.
-            message = NxsString("Error: Taxon \"") + label + "\" has at character ";
-            message += theCharacters->GetOrigCharNumber(columns[pos]);
-            if (code >= 0) {
-                message += " the state number ";
-                message += code + 1;
-                message += ", but the symbol list of the data set has only ";
-                message += static_cast<unsigned>(std::strlen(symbols));
-                message += " symbols.";
-            } else {
-                message += " a cell for which the data set defines no symbol.";
-            }
-            message += " No analysis has been built.";
-            PrintMessage(true);
-            return;
+            std::string error = "Error: Taxon \"" + label + "\" has at character " +
+                                std::to_string(theCharacters->GetOrigCharNumber(columns[pos]));
+            if (code >= 0)
+                error += " the state number " + std::to_string(code + 1) +
+                         ", but the symbol list of the data set has only " +
+                         std::to_string(std::strlen(symbols)) + " symbols.";
+            else
+                error += " a cell for which the data set defines no symbol.";
+            sink.Line(error + " No analysis has been built.");
+            return nullptr;
         }
         ++row;
     }
-    mybitset<256>::setsigbits(activeTaxa);
-    theAnalysis = built.release();
+    return built;
 }
 
 } // namespace loxa::engine

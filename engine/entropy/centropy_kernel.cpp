@@ -111,7 +111,7 @@ unsigned CEntropyKernel::SumSides(const TreeTopology& topology, const ScoringPla
             MIN_BLOCK * MIN_BLOCK;
     counts.resize(numNodes * slots * block);
     cladeSize.resize(numNodes);
-    for (std::size_t v = 0; v < numNodes; ++v) cladeSize[v] = TaxonCount(topology.taxa[v]);
+    for (std::size_t v = 0; v < numNodes; ++v) cladeSize[v] = topology.taxa[v].count();
     std::fill(sums.begin() + first, sums.begin() + last, 0.0);
 
     const unsigned missing =

@@ -20,7 +20,7 @@ constexpr std::size_t MIN_SHARE = 16;
 /// does not.
 std::string Shortfall(const CTree& tree, unsigned treeNum, const ScoringPlan& plan,
                       unsigned numTaxa) {
-    const unsigned named = TaxonCount(tree.GetTaxa());
+    const unsigned named = tree.GetTaxa().count();
     const bool fewerClades = plan.numClades < plan.fullClades;
     if (!fewerClades && named == numTaxa) return {};
     std::string w =

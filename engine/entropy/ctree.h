@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/entropy/entropy_types.h"
+#include "engine/core/taxon_set.h"
 
 namespace loxa::engine {
 

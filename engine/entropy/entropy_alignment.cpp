@@ -1,6 +1,6 @@
 #include "engine/entropy/entropy_alignment.h"
 
-#include "engine/analysis/canalysis.h"
+#include "engine/core/canalysis.h"
 
 namespace loxa::engine {
 

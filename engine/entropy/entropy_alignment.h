@@ -8,7 +8,8 @@
 
 #include <vector>
 
-#include "engine/entropy/entropy_types.h"
+#include "engine/core/analysis_types.h"
+#include "engine/core/taxon_set.h"
 
 namespace loxa::engine {
 

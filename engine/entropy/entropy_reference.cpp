@@ -20,7 +20,7 @@ double xlogx(unsigned x) {
 
 double EntropyOfSplit_reference(const EntropyAlignment& a, const TaxonSet& side, bool special,
                                 unsigned& exceptionalPosCount) {
-    const unsigned k = TaxonCount(side);
+    const unsigned k = side.count();
     const double lognum = std::log(static_cast<double>(k));
     std::vector<unsigned> frequencies(a.numSymbols + 1);
     double sum = 0;
@@ -55,8 +55,9 @@ double TreeEntropy_reference(const EntropyAlignment& a, const CTree& tree,
     double entropy = 0;
     for (const ScoredSide& s : plan.sides) {
         const TaxonSet& clade = tree.ToSplits()[s.node];
-        entropy += EntropyOfSplit_reference(a, s.complement ? tree.GetTaxa() & ~clade : clade,
-                                            s.special, exceptionalPosCount);
+        entropy +=
+            EntropyOfSplit_reference(a, s.complement ? clade.Complement(tree.GetTaxa()) : clade,
+                                     s.special, exceptionalPosCount);
     }
     if (plan.unrooted) entropy += exceptionalPosCount * CORRECTION_SPECIALFOURSPLITSPOSITIONS;
     return entropy;

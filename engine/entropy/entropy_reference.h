@@ -7,7 +7,7 @@
  * the tests and the benchmark.
  */
 
-#include "engine/entropy/entropy_types.h"
+#include "engine/core/taxon_set.h"
 
 namespace loxa::engine {
 

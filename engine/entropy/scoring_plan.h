@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/entropy/entropy_types.h"
+#include "engine/core/taxon_set.h"
 
 namespace loxa::engine {
 

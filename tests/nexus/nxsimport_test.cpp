@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <ios>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -38,14 +39,14 @@ public:
 
     /// Imports @p text as @p format; @p answers is what the user types. True without error.
     bool Run(const std::string& text, sourceFormatEnum format, const std::string& answers = "",
-             ImportDataTypeOptionsEnum type = dna) {
+             std::optional<DataTypesEnum> type = dna) {
         std::istringstream in(text);
         NxsToken token(in);
         return Run(token, format, answers, type);
     }
 
     bool Run(NxsToken& token, sourceFormatEnum format, const std::string& answers = "",
-             ImportDataTypeOptionsEnum type = dna) {
+             std::optional<DataTypesEnum> type = dna) {
         error.clear();
         std::istringstream console(answers);
         std::ostringstream out;
@@ -146,7 +147,7 @@ TEST(NxsImportClustal, FilesAsAlignmentProgramsWriteThem) {
         const char* what;
         std::string text;
         const char* answers;
-        NxsReader::ImportDataTypeOptionsEnum type;
+        DataTypesEnum type;
         Rows rows;
     } cases[] = {
         {"two blocks, CRLF line ends",
@@ -468,7 +469,7 @@ TEST(NxsImport, ReplacesTheTaxaAndLeavesNexusReadingAsItWas) {
 TEST(NxsImport, UnsupportedFormatsAndTypes) {
     const struct {
         sourceFormatEnum format;
-        NxsReader::ImportDataTypeOptionsEnum type;
+        DataTypesEnum type;
         const char* error;
     } cases[] = {
         {gb_format, NxsReader::dna, "Import of GenBank files is not supported"},
@@ -483,8 +484,7 @@ TEST(NxsImport, UnsupportedFormatsAndTypes) {
     }
     // No format is the Clustal reader, no data type DNA.
     Importer r;
-    EXPECT_TRUE(r.Run(kTwoBlocks, undefined_format, "2 14", NxsReader::undefined_datatype))
-        << r.error;
+    EXPECT_TRUE(r.Run(kTwoBlocks, undefined_format, "2 14", std::nullopt)) << r.error;
     EXPECT_EQ(r.data.GetDataType(), NxsCharactersBlock::dna);
 }
 

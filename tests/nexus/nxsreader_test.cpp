@@ -23,21 +23,15 @@ public:
         ++resets;
     }
     void Read(NxsToken& token) override {
-        isEmpty = false;
-        isUserSupplied = true;
-        DemandBlockNameSemicolon(token);
-        for (;;) {
-            token.GetNextToken();
-            DemandNotEOF(token);
-            if (token.Equals("FAIL")) ThrowError("FAIL met", token);
-            if (token.Equals("WORD")) {
-                token.GetNextToken();
-                words.push_back(token.GetToken());
-                DemandEndSemicolon(token, "Expecting ';' after WORD, but found ");
-            } else if (HandleEndOrUnknownCommand(token)) {
-                return;
-            }
-        }
+        static constexpr Command<WordsBlock> commands[] = {{"FAIL", &WordsBlock::HandleFail},
+                                                           {"WORD", &WordsBlock::HandleWord}};
+        ReadCommands(token, commands, &WordsBlock::HandleEndCommand);
+    }
+    void HandleFail(NxsToken& token) { ThrowError("FAIL met", token); }
+    void HandleWord(NxsToken& token) {
+        token.GetNextToken();
+        words.push_back(token.GetToken());
+        DemandEndSemicolon(token, "Expecting ';' after WORD, but found ");
     }
 
     /// Keeps the first word of the file; the word FAIL raises an error.
@@ -207,7 +201,7 @@ TEST(NxsReader, ImportGoesToTheBlockOfItsKind) {
     reader.Add(&data);
 
     const NxsReader::ImportOptionsStruct none;
-    EXPECT_EQ(none.datatype, NxsReader::undefined_datatype);
+    EXPECT_FALSE(none.datatype.has_value());
     EXPECT_EQ(none.kind, NxsReader::undefined_kind);
     EXPECT_EQ(none.format, undefined_format);
 

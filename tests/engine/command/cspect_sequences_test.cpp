@@ -9,11 +9,10 @@
 #include <random>
 #include <sstream>
 
-#include "engine/analysis/canalysis.h"
-#include "engine/analysis/output_labels.h"
 #include "engine/command/cspect.h"
+#include "engine/core/analysis_types.h"
+#include "engine/output/output_labels.h"
 #include "nexus/nxsexception.h"
-#include "tests/engine/analysis/analysis_builder.h"
 
 #ifndef LOXA_SOURCE_DIR
 #error "LOXA_SOURCE_DIR must name the source tree"
@@ -91,8 +90,8 @@ struct Analysed {
     std::vector<std::string> rows;
 };
 
-Analysed Analyse(const NxsCharactersBlock& b) {
-    const bool gapsMissing = CAnalysis::parameters.Get_u(1) == 1;
+Analysed Analyse(const NxsCharactersBlock& b, const Engine& engine) {
+    const bool gapsMissing = engine.spect.GetGlobalParameters().gapMode == GapMode::missing;
     Analysed a{b.GetDataType(),
                b.GetSymbols(),
                gapsMissing ? '\0' : b.GetGapSymbol(),
@@ -130,12 +129,12 @@ void ExpectNexusRoundTrip(const std::string& source, const std::string& commands
                  "' replace\nprc file='" + con + "' replace\nprc format=fasta");
     const NxsCharactersBlock* written = first.Current();
     ASSERT_NE(written, nullptr) << first.messages;
-    const Analysed expected = Analyse(*written);
+    const Analysed expected = Analyse(*written, first);
 
     Engine second("exe '" + out + "'");
     const NxsCharactersBlock* reread = second.Current();
     ASSERT_NE(reread, nullptr) << second.messages;
-    const Analysed got = Analyse(*reread);
+    const Analysed got = Analyse(*reread, second);
     EXPECT_EQ(got.type,
               expected.type == DataTypesEnum::continuous ? DataTypesEnum::standard : expected.type);
     EXPECT_EQ(got.symbols, expected.symbols);
@@ -148,7 +147,7 @@ void ExpectNexusRoundTrip(const std::string& source, const std::string& commands
     Engine third("exe '" + con + "'");
     const NxsCharactersBlock* consensus = third.Current();
     ASSERT_NE(consensus, nullptr) << third.messages;
-    const Analysed c = Analyse(*consensus);
+    const Analysed c = Analyse(*consensus, third);
     EXPECT_EQ(c.labels, std::vector<std::string>{"Consensus_sequence"});
     const std::string fasta = "> Consensus sequence\n" + c.rows.at(0) + "\n";
     EXPECT_NE(first.stdoutText.find(fasta), std::string::npos) << first.stdoutText;
@@ -175,13 +174,13 @@ void ExpectImportRoundTrip(const std::string& source) {
                      "' replace");
         const NxsCharactersBlock* written = first.Current();
         ASSERT_NE(written, nullptr) << first.messages;
-        const Analysed expected = Analyse(*written);
+        const Analysed expected = Analyse(*written, first);
 
         Engine second("import fromfile='" + out + "' format=" + f.format +
                       " datatype=" + (expected.type == DataTypesEnum::protein ? "protein" : "dna"));
         const NxsCharactersBlock* reread = second.Current();
         ASSERT_NE(reread, nullptr) << second.messages;
-        Analysed got = Analyse(*reread);
+        Analysed got = Analyse(*reread, second);
         EXPECT_EQ(got.type, expected.type);
         EXPECT_EQ(got.symbols, expected.symbols);
         for (std::string& row : got.rows) {
@@ -215,8 +214,7 @@ TEST(CSpectSequences, EveryExampleReadsBack) {
 TEST(CSpectSequences, SelectionsAndGapModesReadBack) {
     const std::string primates = std::string(LOXA_SOURCE_DIR) + "/examples/primates.nex";
     ExpectNexusRoundTrip(primates, "exclude 1-100 333 700-.; delete 3 7");
-    // The gap mode is program-wide: it holds for the engines that read the files back too.
-    const GapMode restored(CAnalysis::parameters.Get_u(1));
+    // Gaps written as missing data read back as missing data.
     ExpectNexusRoundTrip(primates, "setg gapmode=missing");
 }
 

@@ -45,7 +45,7 @@ TEST(CTreeTest, TopologyCountsFromChildren) {
     EXPECT_EQ(t.children, children);
     EXPECT_EQ(t.nodes[1].first, 2u);
     EXPECT_EQ(t.nodes[1].count, 3u);
-    EXPECT_EQ(TaxonCount(tree.GetTaxa()), 4u);
+    EXPECT_EQ(tree.GetTaxa().count(), 4u);
 }
 
 TEST(CTreeTest, LeavesByLabelAndTranslation) {
@@ -53,7 +53,7 @@ TEST(CTreeTest, LeavesByLabelAndTranslation) {
     CTree tree("t", "('Homo sapiens':0.1,(g:0.2,Pan:0.3)1.00:0.05)");
     tree.Build(taxa);
     ASSERT_EQ(tree.ToSplits().size(), 1u);
-    EXPECT_TRUE(SameTaxa(tree.ToSplits()[0], TaxonSet(0b011)));
+    EXPECT_EQ(tree.ToSplits()[0], TaxonSet(0b011));
 }
 
 TEST(CTreeTest, TreesThatCannotBeBuiltNameTheTreeAndTheLeaf) {

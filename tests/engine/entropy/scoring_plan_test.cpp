@@ -19,9 +19,9 @@ std::vector<std::string> Sides(const std::string& description, unsigned numTaxa,
     for (const ScoredSide& s : PlanScoring(tree, rooting).sides) {
         const TaxonSet& clade = tree.ToSplits()[s.node];
         std::string text;
-        (s.complement ? tree.GetTaxa() & ~clade : clade).for_each_set_bit([&text](unsigned r) {
-            text += (text.empty() ? "" : " ") + std::to_string(r + 1);
-        });
+        (s.complement ? clade.Complement(tree.GetTaxa()) : clade)
+            .for_each_set_bit(
+                [&text](unsigned r) { text += (text.empty() ? "" : " ") + std::to_string(r + 1); });
         sides.push_back(text + (s.special ? "*" : ""));
     }
     return sides;
