@@ -18,6 +18,7 @@
 
 #include <iomanip>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -75,13 +76,14 @@ Options ParseOptions(int argc, char** argv) {
 }
 
 /// The trees of the benchmark: the true tree, then random trees on its taxa.
-CTrees MakeTrees(const SimulatedAlignment& sim, const std::vector<std::string>& descriptions) {
+std::unique_ptr<CTrees> MakeTrees(const SimulatedAlignment& sim,
+                                  const std::vector<std::string>& descriptions) {
     std::vector<int> rows;
     for (unsigned t = 0; t < sim.labels.size(); ++t) rows.push_back(static_cast<int>(t));
-    CTrees trees(loxa::engine::CTreeTaxa(sim.labels, rows, {}));
-    trees.ReserveTreeSpace(static_cast<unsigned>(descriptions.size()));
+    auto trees = std::make_unique<CTrees>(loxa::engine::CTreeTaxa(sim.labels, rows, {}));
+    trees->ReserveTreeSpace(static_cast<unsigned>(descriptions.size()));
     for (std::size_t i = 0; i < descriptions.size(); ++i)
-        trees.AddTree("tree" + std::to_string(i + 1), descriptions[i]);
+        trees->AddTree("tree" + std::to_string(i + 1), descriptions[i]);
     return trees;
 }
 
@@ -109,9 +111,9 @@ int Run(const Options& o) {
 
     std::vector<double> buildTimes;
     for (unsigned r = 0; r < o.runs; ++r) {
-        CTrees fresh = MakeTrees(sim, descriptions);
+        const auto fresh = MakeTrees(sim, descriptions);
         const Clock::time_point start = Clock::now();
-        fresh.BuildTrees();
+        fresh->BuildTrees();
         buildTimes.push_back(Seconds(start));
     }
     std::cout << "reading and resolving the trees, median of " << o.runs << ": "
@@ -119,11 +121,11 @@ int Run(const Options& o) {
 
     const unsigned threads =
         o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
-    CTrees trees = MakeTrees(sim, descriptions);
-    trees.BuildTrees();
+    const auto trees = MakeTrees(sim, descriptions);
+    trees->BuildTrees();
     const auto alignment = loxa::engine::MakeEntropyAlignment(simulated.Analysis());
-    CMinEntropy all(alignment, trees, threads);
-    CMinEntropy one(alignment, trees, 1);
+    CMinEntropy all(alignment, *trees, threads);
+    CMinEntropy one(alignment, *trees, 1);
     for (const TreeRooting rooting : {TreeRooting::unrooted, TreeRooting::rooted}) {
         const double tAll = TimeEntropies(all, rooting, o.runs);
         const double tOne = threads == 1 ? tAll : TimeEntropies(one, rooting, o.runs);
@@ -137,7 +139,7 @@ int Run(const Options& o) {
         const Clock::time_point start = Clock::now();
         for (unsigned k = 0; k < sample; ++k) {
             const unsigned i = k * o.trees / sample;
-            const loxa::engine::CTree& tree = trees.GetTree(i);
+            const loxa::engine::CTree& tree = trees->GetTree(i);
             const double literal = loxa::engine::TreeEntropy_reference(
                 alignment, tree, loxa::engine::PlanScoring(tree, rooting));
             differ += literal != all.GetEntropies()[i].second;

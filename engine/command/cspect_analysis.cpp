@@ -2,13 +2,16 @@
 // discarding it when the data change.
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
 #include "engine/core/canalysis.h"
 #include "engine/core/taxon_set.h"
+#include "engine/entropy/analysis_entropy.h"
 
 namespace loxa::engine {
 
@@ -92,7 +95,37 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
         }
         ++row;
     }
+    if (!trees->IsEmpty() && trees->IsUserSupplied()) {
+        SetTrees(*built, CopyTrees(*theCharacters));
+        sink.Results() << "Trees copied!!!\n";
+    }
     return built;
+}
+
+std::unique_ptr<CTrees> CSpect::CopyTrees(const NxsCharactersBlock& theCharacters) const {
+    // A leaf names a taxon of the taxa block; the analysis holds the active rows in order.
+    std::vector<std::string> labels;
+    std::vector<int> rows;
+    int row = 0;
+    for (unsigned i = 0; i < taxa->GetNumTaxonLabels(); ++i) {
+        labels.push_back(taxa->GetTaxonLabel(i));
+        if (i >= theCharacters.GetNTax())
+            rows.push_back(CTreeTaxa::WITHOUT_SEQUENCE);
+        else
+            rows.push_back(theCharacters.IsActiveTaxon(i) ? row++ : CTreeTaxa::DELETED);
+    }
+    const nexus::NxsStringMap& table = trees->GetTranslateTable();
+    auto copied = std::make_unique<CTrees>(
+        CTreeTaxa(std::move(labels), std::move(rows),
+                  std::map<std::string, std::string>(table.begin(), table.end())));
+    copied->ReserveTreeSpace(trees->GetNumTrees());
+    for (unsigned i = 0; i < trees->GetNumTrees(); ++i) {
+        // Written back as the taxon labels are: STATE_1000 stays STATE_1000.
+        NxsString name = trees->GetTreeName(i);
+        name.BlanksToUnderscores();
+        copied->AddTree(name, trees->GetTreeDescription(i));
+    }
+    return copied;
 }
 
 } // namespace loxa::engine

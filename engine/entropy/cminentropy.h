@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/analysis_result.h"
 #include "engine/entropy/centropy_kernel.h"
 #include "engine/entropy/centropy_terms.h"
 #include "engine/entropy/entropy_alignment.h"
@@ -40,17 +41,17 @@ inline bool less_treenumEntropyPair(const TreeEntropy& a, const TreeEntropy& b) 
  * inner branch (ScoringPlan). Trees are scored on several threads; each tree's sum is formed
  * in one fixed order, so the result does not depend on the number of threads.
  */
-class CMinEntropy {
+class CMinEntropy : public CAnalysisResult {
 public:
+    static constexpr ResultKind resultKind = ResultKind::treeEntropies;
+
     /**
      * @brief The entropies of the trees @p trees on the alignment @p alignment, both of which
      * must outlive this object.
      * @param numThreads the threads to score on; 0 for every hardware thread.
      */
     CMinEntropy(EntropyAlignment alignment, CTrees& trees, unsigned numThreads = 0);
-    ~CMinEntropy();
-    CMinEntropy(const CMinEntropy&) = delete;
-    CMinEntropy& operator=(const CMinEntropy&) = delete;
+    ~CMinEntropy() override;
 
     /**
      * @brief Scores every tree, read as @p rooting says, replacing the earlier entropies.

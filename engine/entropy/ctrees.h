@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/analysis_result.h"
 #include "engine/entropy/ctree.h"
 #include "engine/entropy/ctree_taxa.h"
 
@@ -19,10 +20,12 @@ namespace loxa::engine {
  *
  * The descriptions are kept as stored; each is read and resolved to analysis rows when the
  * tree entropies are first computed, so that a tree that cannot be read spoils only that
- * computation.
+ * computation. The analysis object holds them from the moment it is built.
  */
-class CTrees {
+class CTrees : public CAnalysisResult {
 public:
+    static constexpr ResultKind resultKind = ResultKind::trees;
+
     CTrees() = default;
     explicit CTrees(CTreeTaxa taxa) : taxa(std::move(taxa)) {}
 

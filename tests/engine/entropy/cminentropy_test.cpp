@@ -21,8 +21,8 @@ const double LN3 = std::log(3.0);
 std::vector<double> Entropies(const TestAlignment& alignment,
                               const std::vector<std::string>& descriptions, TreeRooting rooting,
                               unsigned threads = 1) {
-    CTrees trees = NumberedTrees(alignment.View().numTaxa, descriptions);
-    CMinEntropy entropy(alignment.View(), trees, threads);
+    const auto trees = NumberedTrees(alignment.View().numTaxa, descriptions);
+    CMinEntropy entropy(alignment.View(), *trees, threads);
     entropy.ComputeTreeEntropies(rooting);
     std::vector<double> values;
     for (const TreeEntropy& e : entropy.GetEntropies()) values.push_back(e.second);
@@ -206,12 +206,12 @@ TEST(CMinEntropyTest, CountingFromChildrenGivesTheLiteralSumsToTheLastBit) {
             descriptions.push_back(k % 2 ? tree.RootedAtNode(n)
                                          : tree.RootedOnBranch(0, tree.adjacent[0][0]));
         }
-        CTrees trees = NumberedTrees(n, descriptions);
+        const auto trees = NumberedTrees(n, descriptions);
         for (const TreeRooting rooting : {TreeRooting::rooted, TreeRooting::unrooted}) {
-            CMinEntropy entropy(alignment.View(), trees, 3);
+            CMinEntropy entropy(alignment.View(), *trees, 3);
             entropy.ComputeTreeEntropies(rooting);
-            for (unsigned i = 0; i < trees.GetNumTrees(); ++i) {
-                const CTree& tree = trees.GetTree(i);
+            for (unsigned i = 0; i < trees->GetNumTrees(); ++i) {
+                const CTree& tree = trees->GetTree(i);
                 EXPECT_EQ(entropy.GetEntropies()[i].second,
                           TreeEntropy_reference(alignment.View(), tree, PlanScoring(tree, rooting)))
                     << descriptions[i];
@@ -238,9 +238,9 @@ TEST(CMinEntropyTest, ThreadsDoNotChangeAnyDigit) {
 /// Four trees on four taxa whose entropies are 6 ln 2, 7.5 ln 2, 6 ln 2 and 9 ln 2.
 struct PrintFixture {
     TestAlignment alignment{{"AAA", "ACG", "GGA", "GTC"}};
-    CTrees trees =
+    std::unique_ptr<CTrees> trees =
         NumberedTrees(4, {"((1,2),(3,4))", "((1,3),(2,4))", "((1,2),(3,4))", "((1,4),(2,3))"});
-    CMinEntropy entropy{alignment.View(), trees, 2};
+    CMinEntropy entropy{alignment.View(), *trees, 2};
     PrintFixture() { entropy.ComputeTreeEntropies(TreeRooting::rooted); }
 
     std::string Print(bool sorted, unsigned num, bool names) {
@@ -269,9 +269,9 @@ TEST(CMinEntropyTest, PrintsInTreeOrderOrSortedForGood) {
 
 TEST(CMinEntropyTest, WarnsAboutTreesWithFewerClades) {
     const TestAlignment alignment({"A", "C", "G", "T"});
-    CTrees trees = NumberedTrees(4, {"((1,2),(3,4))", "(1,2,(3,4))", "((1,2),3)", "(1,2,3)",
-                                     "(1,2,3,4)", "(1,(2,3,4))", "((1,2,3),4)", "(1,2,4)"});
-    CMinEntropy entropy(alignment.View(), trees);
+    const auto trees = NumberedTrees(4, {"((1,2),(3,4))", "(1,2,(3,4))", "((1,2),3)", "(1,2,3)",
+                                         "(1,2,3,4)", "(1,(2,3,4))", "((1,2,3),4)", "(1,2,4)"});
+    CMinEntropy entropy(alignment.View(), *trees);
     const std::vector<std::string> warnings = entropy.ComputeTreeEntropies(TreeRooting::rooted);
     ASSERT_EQ(warnings.size(), 6u);
     EXPECT_EQ(warnings[0], "Warning: Tree 2 (\"tree2\") has only 1 of the 2 clades of a fully "
@@ -294,8 +294,8 @@ TEST(CMinEntropyTest, WarnsAboutTreesWithFewerClades) {
 
 TEST(CMinEntropyTest, ATreeThatCannotBeReadLeavesNoEntropies) {
     const TestAlignment alignment({"A", "C", "G", "T"});
-    CTrees trees = NumberedTrees(4, {"((1,2),(3,4))", "((1,2),(3,5))"});
-    CMinEntropy entropy(alignment.View(), trees);
+    const auto trees = NumberedTrees(4, {"((1,2),(3,4))", "((1,2),(3,5))"});
+    CMinEntropy entropy(alignment.View(), *trees);
     EXPECT_THROW(entropy.ComputeTreeEntropies(TreeRooting::rooted), TreeError);
     EXPECT_FALSE(entropy.AreComputed());
     EXPECT_TRUE(entropy.GetEntropies().empty());

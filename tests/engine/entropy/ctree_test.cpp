@@ -71,15 +71,15 @@ TEST(CTreeTest, TreesThatCannotBeBuiltNameTheTreeAndTheLeaf) {
                      "description ends at character 9"},
     };
     for (const auto& c : cases) {
-        CTrees trees = NumberedTrees(4, {"(1,(2,3),4)", c.description});
+        const auto trees = NumberedTrees(4, {"(1,(2,3),4)", c.description});
         try {
-            trees.BuildTrees();
+            trees->BuildTrees();
             ADD_FAILURE() << c.description;
         } catch (const TreeError& e) {
             EXPECT_STREQ(e.what(), c.error);
         }
-        EXPECT_TRUE(trees.GetTree(0).IsBuilt());
-        EXPECT_FALSE(trees.GetTree(1).IsBuilt());
+        EXPECT_TRUE(trees->GetTree(0).IsBuilt());
+        EXPECT_FALSE(trees->GetTree(1).IsBuilt());
     }
 }
 

@@ -1,6 +1,7 @@
 #ifndef LOXA_TESTS_ENGINE_ENTROPY_ENTROPY_TEST_DATA_H
 #define LOXA_TESTS_ENGINE_ENTROPY_ENTROPY_TEST_DATA_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,10 +62,11 @@ inline CTree BuiltTree(const std::string& description, unsigned numTaxa) {
 }
 
 /// The trees tree1, tree2, ... of @p descriptions over NumberedTaxa(@p numTaxa).
-inline CTrees NumberedTrees(unsigned numTaxa, const std::vector<std::string>& descriptions) {
-    CTrees trees(NumberedTaxa(numTaxa));
+inline std::unique_ptr<CTrees> NumberedTrees(unsigned numTaxa,
+                                             const std::vector<std::string>& descriptions) {
+    auto trees = std::make_unique<CTrees>(NumberedTaxa(numTaxa));
     for (std::size_t i = 0; i < descriptions.size(); ++i)
-        trees.AddTree("tree" + std::to_string(i + 1), descriptions[i]);
+        trees->AddTree("tree" + std::to_string(i + 1), descriptions[i]);
     return trees;
 }
 
