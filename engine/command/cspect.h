@@ -156,9 +156,12 @@ private:
      * missing symbol, or a state without a symbol of its own.
      */
     std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters);
-    /// The trees of the trees block for an analysis of @p theCharacters, with the taxa their
-    /// leaves can name and the rows of those in the analysis.
-    std::unique_ptr<CTrees> CopyTrees(const nexus::NxsCharactersBlock& theCharacters) const;
+    /**
+     * @brief The trees of the trees block, with the taxa their leaves can name: the taxa of
+     * the taxa block, taxon i in the analysis row @p rowOfTaxon[i] (or CTreeTaxa::DELETED or
+     * CTreeTaxa::WITHOUT_SEQUENCE).
+     */
+    std::unique_ptr<CTrees> CopyTrees(std::vector<int> rowOfTaxon) const;
     /**
      * @brief The code of the cell of row @p i, storage column @p j: -3 for a gap, -2 for
      * missing data and for a cell of two or more states, otherwise its state's position in

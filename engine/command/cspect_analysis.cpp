@@ -71,9 +71,15 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
                                     theCharacters->GetOrigCharNumber(j));
         columns.push_back(j);
     }
+    // The row of each taxon of the taxa block, for the leaves of the trees.
+    std::vector<int> rowOfTaxon(taxa->GetNumTaxonLabels(), CTreeTaxa::WITHOUT_SEQUENCE);
     unsigned row = 0;
     for (unsigned i = 0; i < ntax; ++i) {
-        if (!theCharacters->IsActiveTaxon(i)) continue;
+        if (!theCharacters->IsActiveTaxon(i)) {
+            if (i < rowOfTaxon.size()) rowOfTaxon[i] = CTreeTaxa::DELETED;
+            continue;
+        }
+        if (i < rowOfTaxon.size()) rowOfTaxon[i] = static_cast<int>(row);
         NxsString label = theCharacters->GetTaxonLabel(i);
         label.BlanksToUnderscores();
         built->SetTaxonLabel(row, label);
@@ -96,27 +102,19 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
         ++row;
     }
     if (!trees->IsEmpty() && trees->IsUserSupplied()) {
-        SetTrees(*built, CopyTrees(*theCharacters));
+        SetTrees(*built, CopyTrees(std::move(rowOfTaxon)));
         sink.Results() << "Trees copied!!!\n";
     }
     return built;
 }
 
-std::unique_ptr<CTrees> CSpect::CopyTrees(const NxsCharactersBlock& theCharacters) const {
-    // A leaf names a taxon of the taxa block; the analysis holds the active rows in order.
+std::unique_ptr<CTrees> CSpect::CopyTrees(std::vector<int> rowOfTaxon) const {
     std::vector<std::string> labels;
-    std::vector<int> rows;
-    int row = 0;
-    for (unsigned i = 0; i < taxa->GetNumTaxonLabels(); ++i) {
+    for (unsigned i = 0; i < taxa->GetNumTaxonLabels(); ++i)
         labels.push_back(taxa->GetTaxonLabel(i));
-        if (i >= theCharacters.GetNTax())
-            rows.push_back(CTreeTaxa::WITHOUT_SEQUENCE);
-        else
-            rows.push_back(theCharacters.IsActiveTaxon(i) ? row++ : CTreeTaxa::DELETED);
-    }
     const nexus::NxsStringMap& table = trees->GetTranslateTable();
     auto copied = std::make_unique<CTrees>(
-        CTreeTaxa(std::move(labels), std::move(rows),
+        CTreeTaxa(std::move(labels), std::move(rowOfTaxon),
                   std::map<std::string, std::string>(table.begin(), table.end())));
     copied->ReserveTreeSpace(trees->GetNumTrees());
     for (unsigned i = 0; i < trees->GetNumTrees(); ++i) {
