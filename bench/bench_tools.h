@@ -58,6 +58,18 @@ inline bool ReadSimulationOption(const std::string& option, const char* value,
     return true;
 }
 
+/**
+ * @brief Calls @p read(option, value) for every pair of the command line; @p read returns
+ * false for an option it does not know, which is an error, as is an option without a value.
+ */
+template <class Read> void ReadOptions(int argc, char** argv, Read read) {
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) throw std::runtime_error("option " + option + " needs a value");
+        if (!read(option, argv[i + 1])) throw std::runtime_error("unknown option " + option);
+    }
+}
+
 /// The seconds since @p from.
 inline double Seconds(Clock::time_point from) {
     return std::chrono::duration<double>(Clock::now() - from).count();

@@ -56,11 +56,8 @@ Options ParseOptions(int argc, char** argv) {
     o.sim.scale = 0.5;
     o.sim.gapRate = 0.02;
     o.sim.missingRate = 0.01;
-    for (int i = 1; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) throw std::runtime_error("option " + opt + " needs a value");
-        const char* v = argv[++i];
-        if (ReadSimulationOption(opt, v, o.sim)) continue;
+    ReadOptions(argc, argv, [&o](const std::string& opt, const char* v) {
+        if (ReadSimulationOption(opt, v, o.sim)) return true;
         if (opt == "--trees")
             o.trees = std::max(1u, Value<unsigned>(opt, v));
         else if (opt == "--runs")
@@ -70,8 +67,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (opt == "--reference")
             o.reference = Value<unsigned>(opt, v);
         else
-            throw std::runtime_error("unknown option " + opt);
-    }
+            return false;
+        return true;
+    });
     return o;
 }
 

@@ -84,11 +84,8 @@ Options ParseOptions(int argc, char** argv) {
     o.sim.sites = 10000;
     o.sim.gapRate = 0.02;
     o.sim.missingRate = 0.01;
-    for (int i = 1; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) throw std::runtime_error("option " + opt + " needs a value");
-        const char* v = argv[++i];
-        if (loxa::bench::ReadSimulationOption(opt, v, o.sim)) continue;
+    loxa::bench::ReadOptions(argc, argv, [&o](const std::string& opt, const char* v) {
+        if (loxa::bench::ReadSimulationOption(opt, v, o.sim)) return true;
         if (opt == "--runs")
             o.runs = std::max(1u, Value<unsigned>(opt, v));
         else if (opt == "--threads")
@@ -98,8 +95,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (opt == "--reference")
             o.reference = v;
         else
-            throw std::runtime_error("unknown option " + opt);
-    }
+            return false;
+        return true;
+    });
     return o;
 }
 
