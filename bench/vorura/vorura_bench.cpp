@@ -19,26 +19,28 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
+#include "bench/bench_tools.h"
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
 #include "engine/output/split_support_output.h"
 #include "engine/splits/analysis_splits.h"
 #include "engine/support/analysis_support.h"
 #include "engine/support/support_reference.h"
-#include "nexus/nxsstring.h"
 
 namespace {
 
+using loxa::bench::Clock;
+using loxa::bench::Median;
+using loxa::bench::Seconds;
+using loxa::bench::Value;
 using loxa::engine::CAnalysis;
 using loxa::engine::CVorura;
 using loxa::engine::parameters_evolvesearch;
@@ -46,31 +48,6 @@ using loxa::engine::parameters_printMultiSplits;
 using loxa::engine::splitSupportingPositionsRecord;
 using loxa::engine::SplitSupPosEnum;
 using loxa::engine::SupportParameters;
-using Clock = std::chrono::steady_clock;
-
-/// The value of a number option, read with the conversions of the NEXUS strings.
-template <class T> T Value(const std::string& option, const char* text) {
-    const loxa::nexus::NxsString value(text);
-    try {
-        if constexpr (std::is_same_v<T, double>)
-            return value.ConvertToDouble();
-        else
-            return value.ConvertToUnsigned();
-    } catch (const loxa::nexus::NxsString::NxsX_NotADouble&) {
-    } catch (const loxa::nexus::NxsString::NxsX_NotAnUnsigned&) {
-    }
-    throw std::runtime_error("bad value \"" + std::string(text) + "\" of " + option);
-}
-
-double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 std::array<unsigned, 9> Counts(const splitSupportingPositionsRecord& r) {
     return {r.SupPosTotal,      r.Ig_SupNumbers[0], r.Ig_SupNumbers[1],
@@ -107,23 +84,9 @@ Options ParseOptions(int argc, char** argv) {
     o.sim.sites = 10000;
     o.sim.gapRate = 0.02;
     o.sim.missingRate = 0.01;
-    for (int i = 1; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) throw std::runtime_error("option " + opt + " needs a value");
-        const char* v = argv[++i];
-        if (opt == "--taxa")
-            o.sim.taxa = Value<unsigned>(opt, v);
-        else if (opt == "--sites")
-            o.sim.sites = Value<unsigned>(opt, v);
-        else if (opt == "--scale")
-            o.sim.scale = Value<double>(opt, v);
-        else if (opt == "--gaps")
-            o.sim.gapRate = Value<double>(opt, v);
-        else if (opt == "--missing")
-            o.sim.missingRate = Value<double>(opt, v);
-        else if (opt == "--seed")
-            o.sim.seed = Value<unsigned>(opt, v);
-        else if (opt == "--runs")
+    loxa::bench::ReadOptions(argc, argv, [&o](const std::string& opt, const char* v) {
+        if (loxa::bench::ReadSimulationOption(opt, v, o.sim)) return true;
+        if (opt == "--runs")
             o.runs = std::max(1u, Value<unsigned>(opt, v));
         else if (opt == "--threads")
             o.threads = Value<unsigned>(opt, v);
@@ -132,8 +95,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (opt == "--reference")
             o.reference = v;
         else
-            throw std::runtime_error("unknown option " + opt);
-    }
+            return false;
+        return true;
+    });
     return o;
 }
 

@@ -211,6 +211,31 @@ const OptionTable<MultiSplitsOptions>& VoruraMultiSplitsDetSupPosOptionTable() {
     return table;
 }
 
+const OptionTable<TreeEntropyOptions>& ComputeTreeEntropiesOptionTable() {
+    using O = TreeEntropyOptions;
+    static const OptionTable<O> table{KeywordOption<O, TreeRooting>(
+        "TreesAre", {{"Rooted", TreeRooting::rooted}, {"Unrooted", TreeRooting::unrooted}},
+        "'rooted' or 'unrooted'", "TreesAre", Store(&O::rooting), "rooted",
+        "score every clade of each tree, or both sides of each inner branch")};
+    return table;
+}
+
+const OptionTable<TreeEntropyOutputOptions>& PrTreeEntropiesOptionTable() {
+    using O = TreeEntropyOutputOptions;
+    static const OptionTable<O> table{
+        OutputFileEntries(&O::output),
+        YesNoOption<O>(
+            "sort", [](O& o, bool v) { o.print.sorted = v; }, "no",
+            "lowest entropy first; the order stays for later prints"),
+        WholeNumberOption<O>(
+            "Num", "a non negative integer", [](O& o, unsigned v) { o.print.num = v; }, "all",
+            "print at most this many trees"),
+        YesNoOption<O>(
+            "TREENames", [](O& o, bool v) { o.print.names = v; }, "no",
+            "add each tree's name from the TREES block to its line")};
+    return table;
+}
+
 const OptionTable<ImportCommandOptions>& ImportOptionTable() {
     using O = ImportCommandOptions;
     static const OptionTable<O> table{

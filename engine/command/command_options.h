@@ -16,6 +16,8 @@
 #include "engine/command/option_table.h"
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
+#include "engine/entropy/analysis_entropy.h"
+#include "engine/entropy/scoring_plan.h"
 #include "engine/output/basefreq_table.h"
 #include "engine/output/sequence_output.h"
 #include "engine/output/split_support_table.h"
@@ -82,6 +84,17 @@ struct MultiSplitsOptions {
     parameters_evolvesearch search;
 };
 
+/// ComputeTreeEntropies.
+struct TreeEntropyOptions {
+    TreeRooting rooting = TreeRooting::rooted;
+};
+
+/// PrTreeEntropies.
+struct TreeEntropyOutputOptions {
+    OutputFileOptions output;
+    TreeEntropyPrint print;
+};
+
 struct ImportCommandOptions {
     /// The file to read; empty when not given.
     nexus::NxsString file;
@@ -108,6 +121,8 @@ const OptionTable<BasefreqOutputOptions>& PrBasefrequenciesOptionTable();
 const OptionTable<SingleSplitOutputOptions>& PrVoruraSupPosOptionTable();
 const OptionTable<MultiSplitsOutputOptions>& PrVoruraMultiSplitsSupPosOptionTable();
 const OptionTable<MultiSplitsOptions>& VoruraMultiSplitsDetSupPosOptionTable();
+const OptionTable<TreeEntropyOptions>& ComputeTreeEntropiesOptionTable();
+const OptionTable<TreeEntropyOutputOptions>& PrTreeEntropiesOptionTable();
 const OptionTable<ImportCommandOptions>& ImportOptionTable();
 const OptionTable<LogOptions>& LogOptionTable();
 /**

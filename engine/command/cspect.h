@@ -30,6 +30,7 @@
 namespace loxa::engine {
 
 class CAnalysis;
+class CTrees;
 struct OutputFileOptions;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
@@ -154,16 +155,26 @@ private:
     bool PrepareVorura(const nexus::NxsToken& token);
     void HandleShowSplits(nexus::NxsToken& token);
 
+    void HandleMinEntropyCompute(nexus::NxsToken& token);
+    void HandleMinEntropyOutput(nexus::NxsToken& token);
+
     /**
      * @brief The analysis object of the alignment in @p theCharacters, with the settings of
      * the program run: its active taxa in order, their labels with blanks as underscores,
-     * and its active characters with their original numbers.
+     * and its active characters with their original numbers, and the trees of a trees block
+     * the user gave, whose leaves are resolved to the analysis' rows when they are scored.
      *
      * Null, after printing why, when the alignment cannot be analysed:
      * more than 256 or fewer than two active taxa, gaps to be treated as missing without a
      * missing symbol, or a state without a symbol of its own.
      */
     std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters);
+    /**
+     * @brief The trees of the trees block, with the taxa their leaves can name: the taxa of
+     * the taxa block, taxon i in the analysis row @p rowOfTaxon[i] (or CTreeTaxa::DELETED or
+     * CTreeTaxa::WITHOUT_SEQUENCE).
+     */
+    std::unique_ptr<CTrees> CopyTrees(std::vector<int> rowOfTaxon) const;
     /**
      * @brief The code of the cell of row @p i, storage column @p j: -3 for a gap, -2 for
      * missing data and for a cell of two or more states, otherwise its state's position in

@@ -3,7 +3,9 @@
 
 #include <bitset>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "engine/command/cspect.h"
 #include "engine/core/canalysis.h"
 #include "engine/core/taxon_set.h"
+#include "engine/entropy/analysis_entropy.h"
 
 namespace loxa::engine {
 
@@ -120,10 +123,16 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
                                     theCharacters->GetOrigCharNumber(j));
         columns.push_back(j);
     }
+    // The row of each taxon of the taxa block, for the leaves of the trees.
+    std::vector<int> rowOfTaxon(taxa->GetNumTaxonLabels(), CTreeTaxa::WITHOUT_SEQUENCE);
     unsigned row = 0;
     StateSetCells::StateSet set;
     for (unsigned i = 0; i < ntax; ++i) {
-        if (!theCharacters->IsActiveTaxon(i)) continue;
+        if (!theCharacters->IsActiveTaxon(i)) {
+            if (i < rowOfTaxon.size()) rowOfTaxon[i] = CTreeTaxa::DELETED;
+            continue;
+        }
+        if (i < rowOfTaxon.size()) rowOfTaxon[i] = static_cast<int>(row);
         NxsString label = theCharacters->GetTaxonLabel(i);
         label.BlanksToUnderscores();
         built->SetTaxonLabel(row, label);
@@ -151,7 +160,29 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
         }
         ++row;
     }
+    if (!trees->IsEmpty() && trees->IsUserSupplied()) {
+        SetTrees(*built, CopyTrees(std::move(rowOfTaxon)));
+        sink.Results() << "Trees copied!!!\n";
+    }
     return built;
+}
+
+std::unique_ptr<CTrees> CSpect::CopyTrees(std::vector<int> rowOfTaxon) const {
+    std::vector<std::string> labels;
+    for (unsigned i = 0; i < taxa->GetNumTaxonLabels(); ++i)
+        labels.push_back(taxa->GetTaxonLabel(i));
+    const nexus::NxsStringMap& table = trees->GetTranslateTable();
+    auto copied = std::make_unique<CTrees>(
+        CTreeTaxa(std::move(labels), std::move(rowOfTaxon),
+                  std::map<std::string, std::string>(table.begin(), table.end())));
+    copied->ReserveTreeSpace(trees->GetNumTrees());
+    for (unsigned i = 0; i < trees->GetNumTrees(); ++i) {
+        // Written back as the taxon labels are: STATE_1000 stays STATE_1000.
+        NxsString name = trees->GetTreeName(i);
+        name.BlanksToUnderscores();
+        copied->AddTree(name, trees->GetTreeDescription(i));
+    }
+    return copied;
 }
 
 } // namespace loxa::engine
