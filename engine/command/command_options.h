@@ -10,6 +10,7 @@
  * command's table read the options up to the ";", and then acts on the struct.
  */
 
+#include <optional>
 #include <vector>
 
 #include "engine/command/option_table.h"
@@ -20,6 +21,7 @@
 #include "engine/output/basefreq_table.h"
 #include "engine/output/sequence_output.h"
 #include "engine/output/split_support_table.h"
+#include "engine/output/split_support_tsv.h"
 #include "engine/support/parameters_evolvesearch.h"
 #include "engine/support/parameters_printmultisplits.h"
 #include "engine/support/split_selection.h"
@@ -62,6 +64,7 @@ struct SingleSplitOutputOptions {
 /// PrVoruraMultiSplitsSupPos.
 struct MultiSplitsOutputOptions {
     OutputFileOptions output;
+    SupportTableFormat format = SupportTableFormat::text;
     unsigned nbest = DEFAULTVoruraPrintNBest;
     unsigned minTaxaInIgOrOg = DEFAULTVoruraPrintMinTaxaIgOrOg;
     bool spectrumTable = true;
@@ -95,8 +98,9 @@ struct TreeEntropyOutputOptions {
 struct ImportCommandOptions {
     /// The file to read; empty when not given.
     nexus::NxsString file;
-    nexus::NxsReader::ImportOptionsStruct import{
-        nexus::NxsReader::dna, nexus::NxsReader::characters_kind, nexus::clustal_format};
+    /// Without a data type the letters of the file decide it.
+    nexus::NxsReader::ImportOptionsStruct import{std::nullopt, nexus::NxsReader::characters_kind,
+                                                 nexus::clustal_format};
 };
 
 struct LogOptions {

@@ -14,12 +14,14 @@
 #include "engine/command/mynxsassumptionsblock.h"
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
+#include "engine/output/split_support_tsv.h"
 #include "engine/util/message_sink.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsdatablock.h"
 #include "nexus/nxsdistancesblock.h"
 #include "nexus/nxsreader.h"
+#include "nexus/nxssetsblock.h"
 #include "nexus/nxsstring.h"
 #include "nexus/nxstaxablock.h"
 #include "nexus/nxstoken.h"
@@ -82,6 +84,7 @@ public:
     bool EnteringBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
     void ExitingBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
     void NexusError(nexus::NxsString msg, nexus::file_pos pos, long line, long col) override;
+    void NexusNotice(nexus::NxsString msg) override;
     void SkippingBlock(nexus::NxsString blockName) override;
 
     /**
@@ -93,6 +96,16 @@ public:
 
     /// Discards the analysis object, with every result computed on it.
     void PurgeAnalysis();
+    /// Where the numbers of a table computed on the current alignment come from: its file,
+    /// its excluded characters and deleted taxa. Raises the error of
+    /// RequestCurCharactersblock() at @p token when there is no alignment.
+    TableSource CurrentTableSource(const nexus::NxsToken& token);
+    /**
+     * @brief Reads the file @p fn with @p read (an Execute() or Import() of it) so that the data
+     * never end up half read: when @p read returns false, or an error ends the command inside
+     * the file, every block is put back as it was before and the user is told so.
+     */
+    void ReadFileKeepingData(const nexus::NxsString& fn, const std::function<bool()>& read);
 
     /// Whether a file is being executed.
     bool inf_open() const { return !inf_list.empty(); }
@@ -204,6 +217,10 @@ private:
     std::vector<nexus::NxsString> inf_list;
     /// The canonical paths of the files in inf_list, to refuse a file that executes itself.
     std::vector<std::string> inf_paths;
+    /// The file being imported, while it is.
+    nexus::NxsString importFile;
+    /// The file from which the current alignment was read.
+    nexus::NxsString alignmentFile;
     bool quit_now = false;
     nexus::NxsString logfname;
 
@@ -218,8 +235,13 @@ private:
     std::unique_ptr<nexus::NxsCharactersBlock> characters;
     std::unique_ptr<nexus::NxsDataBlock> data;
     std::unique_ptr<nexus::NxsDistancesBlock> distances;
+    /// Reads its character and taxon sets into the assumptions block.
+    std::unique_ptr<nexus::NxsSetsBlock> sets;
     /// Owned; null while no analysis object exists.
     std::unique_ptr<CAnalysis> analysis;
+    /// Counts the calls of PurgeAnalysis(): an analysis that has outlived a file read was
+    /// built on the data as they are.
+    unsigned long analysisPurges = 0;
 };
 
 } // namespace loxa::engine

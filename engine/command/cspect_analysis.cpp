@@ -1,10 +1,12 @@
 // The analysis object of the interpreter: building it from the current alignment and
 // discarding it when the data change.
 
+#include <bitset>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/command/constants.h"
@@ -21,6 +23,34 @@ using nexus::NxsToken;
 
 void CSpect::PurgeAnalysis() {
     analysis.reset();
+    ++analysisPurges;
+}
+
+TableSource CSpect::CurrentTableSource(const NxsToken& token) {
+    const NxsCharactersBlock* block = RequestCurCharactersblock(token);
+    TableSource source{alignmentFile, {}, {}};
+    // The excluded characters as ranges of their original numbers.
+    for (unsigned j = 0; j < block->GetNChar();) {
+        if (block->IsActiveChar(j)) {
+            ++j;
+            continue;
+        }
+        const unsigned first = block->GetOrigCharNumber(j);
+        unsigned last = first;
+        while (++j < block->GetNChar() && !block->IsActiveChar(j) &&
+               block->GetOrigCharNumber(j) == last + 1)
+            ++last;
+        if (!source.excludedCharacters.empty()) source.excludedCharacters += ' ';
+        source.excludedCharacters += std::to_string(first);
+        if (last > first) source.excludedCharacters += "-" + std::to_string(last);
+    }
+    for (unsigned i = 0; i < block->GetNTax(); ++i) {
+        if (block->IsActiveTaxon(i)) continue;
+        NxsString label = block->GetTaxonLabel(i);
+        if (!source.deletedTaxa.empty()) source.deletedTaxa += ' ';
+        source.deletedTaxa += label.BlanksToUnderscores();
+    }
+    return source;
 }
 
 CAnalysis* CSpect::RequestAnalysis(const NxsToken& token) {
@@ -32,6 +62,28 @@ int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, 
     if (theCharacters->GetNumStates(i, j) >= 2) return -2;
     return theCharacters->GetInternalRepresentation(i, j, 0);
 }
+
+namespace {
+
+/// The states of cell (@p i, @p j), which has two or more, as symbols; false when one of them
+/// has no symbol (a state of tokens mode beyond the symbol list).
+bool StateSetOf(const NxsCharactersBlock& block, unsigned i, unsigned j,
+                StateSetCells::StateSet& set) {
+    const std::string_view symbols = block.GetSymbols();
+    std::bitset<NxsCharactersBlock::kMaxSymbols> has;
+    for (unsigned k = 0; k < block.GetNumStates(i, j); ++k) {
+        const auto s = static_cast<std::size_t>(block.GetInternalRepresentation(i, j, k));
+        if (s >= symbols.size()) return false;
+        has.set(s);
+    }
+    set.symbols.clear();
+    for (std::size_t s = 0; s < symbols.size(); ++s)
+        if (has[s]) set.symbols += symbols[s];
+    set.polymorphic = block.IsPolymorphic(i, j);
+    return true;
+}
+
+} // namespace
 
 std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters) {
     const unsigned ntax = theCharacters->GetNTax();
@@ -74,6 +126,7 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
     // The row of each taxon of the taxa block, for the leaves of the trees.
     std::vector<int> rowOfTaxon(taxa->GetNumTaxonLabels(), CTreeTaxa::WITHOUT_SEQUENCE);
     unsigned row = 0;
+    StateSetCells::StateSet set;
     for (unsigned i = 0; i < ntax; ++i) {
         if (!theCharacters->IsActiveTaxon(i)) {
             if (i < rowOfTaxon.size()) rowOfTaxon[i] = CTreeTaxa::DELETED;
@@ -85,7 +138,13 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
         built->SetTaxonLabel(row, label);
         for (unsigned pos = 0; pos < columns.size(); ++pos) {
             const int code = myGetStateChar(theCharacters, i, columns[pos]);
-            if (built->SetChar(row, pos, code)) continue;
+            if (built->SetChar(row, pos, code)) {
+                // The analysis counts the cell as missing; its writers need its states.
+                if (code == -2 && theCharacters->GetNumStates(i, columns[pos]) >= 2 &&
+                    StateSetOf(*theCharacters, i, columns[pos], set))
+                    built->SetStateSet(row, pos, set);
+                continue;
+            }
             // Only a symbol index can be analysed: in tokens mode a state may lie beyond the
             // symbol list.
             std::string error = "Error: Taxon \"" + label + "\" has at character " +

@@ -5,6 +5,7 @@
 
 #include "engine/output/print_special.h"
 #include "engine/output/split_support_record_print.h"
+#include "engine/util/internal_error.h"
 
 namespace loxa::engine {
 
@@ -18,26 +19,6 @@ constexpr unsigned SEQ_BLOCK_SIZE = 50;
 /// Label column of the sequence views: labels cut to 25 characters, symbols from column 31.
 constexpr unsigned SEQ_LABEL_WIDTH = 30;
 constexpr unsigned SEQ_LABEL_LENGTH = 25;
-
-/**
- * @brief Calls @p f(number, record, reversed) for every split the table and the list show.
- *
- * Stops after nbest splits; splits with fewer than minTaxaInIgOrOg taxa on a side are
- * skipped without taking a number.
- */
-template <class F>
-void forEachPrintedSplit(const std::vector<splitSupportingPositionsRecord*>& records,
-                         unsigned numTaxa, const parameters_printMultiSplits& param_pr, F&& f) {
-    const bool mayReverse = param_pr.output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup;
-    unsigned number = 0;
-    for (const splitSupportingPositionsRecord* rec : records) {
-        if (number >= param_pr.nbest) break;
-        const unsigned inIg = rec->taxaInIg();
-        if (inIg < param_pr.minTaxaInIgOrOg || numTaxa - inIg < param_pr.minTaxaInIgOrOg) continue;
-        ++number;
-        f(number, *rec, mayReverse && rec->getOgSupport() > rec->getIgSupport());
-    }
-}
 
 /// The number of decimal digits of @p n; 1 for 0.
 unsigned decimalDigits(unsigned n) {
@@ -146,7 +127,7 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
         PrintAsteriskBanner(os, "Table of split support values:");
         printTitleLine(os, flags, numTaxa);
         const bool numbered = flags & print_split_numbers;
-        forEachPrintedSplit(
+        ForEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 const std::string name = std::to_string(number);
@@ -162,7 +143,7 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
         // The number column is one wider than the largest number, so that a blank always
         // separates it from the labels.
         unsigned listed = 0;
-        forEachPrintedSplit(
+        ForEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
         const int max_count_digits = static_cast<int>(decimalDigits(listed) + 1);
@@ -170,7 +151,7 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
         const std::ios_base::fmtflags saved = os.flags();
         std::string inIg;
         std::string inOg;
-        forEachPrintedSplit(
+        ForEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 taxa.GetNamesOfTaxaInSplit(*rec.GetRefSplit(), ",", inIg, inOg);
@@ -185,6 +166,9 @@ void PrintSingleSplitAnalysis(std::ostream& os, const splitSupportingPositionsRe
                               const SplitSupPosEnum* status_Ig, const SplitSupPosEnum* status_Og,
                               const CTaxa& taxa, const CSequences& seq, const char* symbolsList,
                               SingleSplitView view) {
+    if (view == SingleSplitView::tsv)
+        throw InternalError("Internal error. The tab-separated table of a split is written by "
+                            "PrintSingleSplitTsv().");
     if (view == SingleSplitView::summary)
         printSummary(os, record, status_Ig, status_Og, taxa, seq);
     else

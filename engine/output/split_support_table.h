@@ -21,6 +21,29 @@
 
 namespace loxa::engine {
 
+/**
+ * @brief Calls @p f(number, record, reversed) for every split the table of @p records shows,
+ * in their order.
+ *
+ * Stops after nbest splits; splits with fewer than minTaxaInIgOrOg of the @p numTaxa taxa on
+ * a side are skipped without taking a number; a split is shown reversed (its groups
+ * exchanged) when its outgroup has more support and reverse_if_Og_TotalSup_gt_Ig_TotalSup is
+ * set.
+ */
+template <class F>
+void ForEachPrintedSplit(const std::vector<splitSupportingPositionsRecord*>& records,
+                         unsigned numTaxa, const parameters_printMultiSplits& param_pr, F&& f) {
+    const bool mayReverse = param_pr.output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup;
+    unsigned number = 0;
+    for (const splitSupportingPositionsRecord* rec : records) {
+        if (number >= param_pr.nbest) break;
+        const unsigned inIg = rec->taxaInIg();
+        if (inIg < param_pr.minTaxaInIgOrOg || numTaxa - inIg < param_pr.minTaxaInIgOrOg) continue;
+        ++number;
+        f(number, *rec, mayReverse && rec->getOgSupport() > rec->getIgSupport());
+    }
+}
+
 /// Writes a line of 77 asterisks, @p title, and a second line of 77 asterisks.
 void PrintAsteriskBanner(std::ostream& os, const char* title);
 
@@ -28,11 +51,8 @@ void PrintAsteriskBanner(std::ostream& os, const char* title);
  * @brief Writes the split support table and the numbered taxon list of @p records, in
  * their order, as far as @p param_pr's output_flag asks for them.
  *
- * Both walk the records with the same rule: at most nbest splits, only those whose ingroup
- * and outgroup both have at least minTaxaInIgOrOg of the @p taxa, numbered from 1 (skipped
- * splits take no number), each shown with its groups exchanged when the outgroup has more
- * support and reverse_if_Og_TotalSup_gt_Ig_TotalSup is set. The table ends with an empty
- * line; the list does not.
+ * Both walk the records as ForEachPrintedSplit() does. The table ends with an empty line;
+ * the list does not.
  */
 void PrintSplitSupportTableAndTaxaList(std::ostream& os,
                                        const std::vector<splitSupportingPositionsRecord*>& records,
@@ -46,7 +66,9 @@ enum class SingleSplitView {
     /// The columns of the positions that support the ingroup, in one block.
     sequences,
     /// The same columns in blocks of 50.
-    sequencesInterleaved
+    sequencesInterleaved,
+    /// The counts as the row of a tab-separated table (split_support_tsv.h).
+    tsv
 };
 
 /**
