@@ -102,8 +102,10 @@ public:
     TableSource CurrentTableSource(const nexus::NxsToken& token);
     /**
      * @brief Reads the file @p fn with @p read (an Execute() or Import() of it) so that the data
-     * never end up half read: when @p read returns false, or an error ends the command inside
-     * the file, every block is put back as it was before and the user is told so.
+     * never end up half read: when @p read fails inside a data block (an error report or an
+     * error that ends the command), every block is put back as it was before the file and the
+     * user is told so. A failed command of a LOXA block in the file keeps what the file did
+     * before it.
      */
     void ReadFileKeepingData(const nexus::NxsString& fn, const std::function<bool()>& read);
 

@@ -85,7 +85,9 @@ void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()
         NxsString alignmentFile;
         bool done = false;
         ~Transaction() {
-            if (done) return;
+            // A command of a LOXA block that fails abandons the rest of the file, but what the
+            // file did before stays in effect; only a data block read in part is undone.
+            if (done || spect.FailedBlock() == &spect) return;
             spect.RestoreBlocks(saved);
             spect.alignmentFile = alignmentFile;
             if (spect.analysisPurges != purges) spect.PurgeAnalysis();
