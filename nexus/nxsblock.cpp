@@ -23,6 +23,12 @@ void NxsBlock::Read(NxsToken&) {}
 
 void NxsBlock::ImportRead(NxsToken&, NxsReader::ImportOptionsStruct) {}
 
+std::unique_ptr<NxsBlock> NxsBlock::SaveContents() const {
+    return nullptr;
+}
+
+void NxsBlock::RestoreContents(NxsBlock&) {}
+
 void NxsBlock::ThrowError(const NxsString& msg, const NxsToken& token) {
     errormsg = msg;
     throw NxsException(errormsg, token);

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <type_traits>
+#include <utility>
 
 #include "nexus/nxsdefs.h"
 #include "nexus/nxsreader.h"
@@ -37,8 +39,6 @@ class NxsBlock {
 public:
     NxsBlock() = default;
     virtual ~NxsBlock() = default;
-    NxsBlock(const NxsBlock&) = delete;
-    NxsBlock& operator=(const NxsBlock&) = delete;
 
     /// 1-based number of a character label, 0 when there is none.
     virtual unsigned CharLabelToNumber(NxsString label);
@@ -50,6 +50,9 @@ public:
     virtual void Report(std::ostream& out);
     /// Returns to the empty state.
     virtual void Reset();
+    /// Called by the reader when a block of this kind begins, before Read(): Reset() here; a
+    /// block whose definitions add up over several blocks of its kind keeps them.
+    virtual void BeginRead() { Reset(); }
     /// Reads the block from the token after its name up to and including END;.
     virtual void Read(NxsToken& token);
     /**
@@ -57,6 +60,17 @@ public:
      * here, so that a block that cannot import stays empty.
      */
     virtual void ImportRead(NxsToken& token, NxsReader::ImportOptionsStruct options);
+
+    /**
+     * @brief A copy of the block's contents, to be put back with RestoreContents() when what
+     * is read next fails; nullptr (here) for a block that holds nothing to protect.
+     *
+     * The copy is not registered with a reader. Large contents that never change once read
+     * (the cells of a matrix) are shared with the copy, not duplicated.
+     */
+    virtual std::unique_ptr<NxsBlock> SaveContents() const;
+    /// Puts back the contents of @p saved, which this block's SaveContents() returned.
+    virtual void RestoreContents(NxsBlock& saved);
 
     void SetNexus(NxsReader* nxsptr) { nexus = nxsptr; }
     NxsString GetID() const { return id; }
@@ -69,6 +83,28 @@ public:
     NxsString errormsg;
 
 protected:
+    /// Copy and assignment copy the contents of a block (SaveContents()), never its place in
+    /// a reader's list of blocks: a copy is not registered, and an assigned block keeps its
+    /// reader and its successor.
+    NxsBlock(const NxsBlock& other)
+        : errormsg(other.errormsg), sourceFormat(other.sourceFormat), isEmpty(other.isEmpty),
+          isEnabled(other.isEnabled), isUserSupplied(other.isUserSupplied), id(other.id) {}
+    NxsBlock& operator=(const NxsBlock& other) {
+        errormsg = other.errormsg;
+        sourceFormat = other.sourceFormat;
+        isEmpty = other.isEmpty;
+        isEnabled = other.isEnabled;
+        isUserSupplied = other.isUserSupplied;
+        return *this;
+    }
+    /// SaveContents() and RestoreContents() of a block of type @p Block.
+    template <class Block> static std::unique_ptr<NxsBlock> CopyContents(const Block& b) {
+        return std::unique_ptr<NxsBlock>(new Block(b));
+    }
+    template <class Block> static void MoveContents(Block& b, NxsBlock& saved) {
+        b = std::move(static_cast<Block&>(saved));
+    }
+
     /// A row of a block's command table: the keyword, matched as a whole word without regard
     /// to case, and the member that reads the rest of the command up to and including its ";".
     template <class Block> struct Command {

@@ -48,8 +48,6 @@ NxsCharactersBlock::NxsCharactersBlock(NxsTaxaBlock* tb, NxsAssumptionsBlock* ab
     NxsCharactersBlock::Reset();
 }
 
-NxsCharactersBlock::~NxsCharactersBlock() = default;
-
 void NxsCharactersBlock::Reset() {
     errormsg.clear();
     sourceFormat = nexus_format;
@@ -244,7 +242,7 @@ void NxsCharactersBlock::HandleFormat(NxsToken& token) {
         {"MATCHCHAR", &F::Symbol<&B::matchchar, F::PunctuationError::trailingBlank>},
         {"SYMBOLS", &F::Handler<&B::ReadSymbols>},
         {"EQUATE", &F::Handler<&B::ReadEquates>},
-        {"LABELS", &F::YesNo<&B::labels>},
+        {"LABELS", &F::Labels<&B::labels>},
         {"NOLABELS", &F::Clear<&B::labels>},
         {"TRANSPOSE", &F::YesNo<&B::transposing>},
         {"INTERLEAVE", &F::YesNo<&B::interleaving>},
@@ -630,9 +628,7 @@ void NxsCharactersBlock::Report(std::ostream& out) {
     out << '\n';
     if (formerly_datablock) out << "Originally read in as a DATA block\n";
 
-    static const char* const kTypeNames[] = {"",           "standard", "DNA",       "RNA",
-                                             "nucleotide", "protein",  "continuous"};
-    out << "  Data type is \"" << kTypeNames[static_cast<int>(datatype)] << "\"\n";
+    out << "  Data type is \"" << DataTypeName(datatype) << "\"\n";
     out << (respectingCase ? "  Respecting case\n" : "  Ignoring case\n");
     out << (tokens ? "  Multicharacter tokens allowed in data matrix\n"
                    : "  Data matrix entries are expected to be single symbols\n");

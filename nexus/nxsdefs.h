@@ -37,6 +37,25 @@ enum class DataTypesEnum {
     continuous = 6
 };
 
+/// The name of a data type as messages and reports write it ("DNA", "protein", ...).
+constexpr const char* DataTypeName(DataTypesEnum type) {
+    switch (type) {
+    case DataTypesEnum::standard:
+        return "standard";
+    case DataTypesEnum::dna:
+        return "DNA";
+    case DataTypesEnum::rna:
+        return "RNA";
+    case DataTypesEnum::nucleotide:
+        return "nucleotide";
+    case DataTypesEnum::protein:
+        return "protein";
+    case DataTypesEnum::continuous:
+        return "continuous";
+    }
+    return "";
+}
+
 /// Where a block's data came from: a NEXUS file or one of the foreign files of an import.
 enum sourceFormatEnum {
     undefined_format = 0,

@@ -155,7 +155,7 @@ void NxsDistancesBlock::HandleFormatCommand(NxsToken& token) {
          }},
         {"DIAGONAL", &F::Set<&B::diagonal>},
         {"NODIAGONAL", &F::Clear<&B::diagonal>},
-        {"LABELS", &F::Set<&B::labels>},
+        {"LABELS", &F::Labels<&B::labels>},
         {"NOLABELS", &F::Clear<&B::labels>},
         {"INTERLEAVE", &F::Set<&B::interleave>},
         {"NOINTERLEAVE", &F::Clear<&B::interleave>},

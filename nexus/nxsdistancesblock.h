@@ -59,6 +59,8 @@ public:
     void Report(std::ostream& out) override;
     void Reset() override;
     void Read(NxsToken& token) override;
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
 
 private:
     /// Marks a row whose taxon is not known yet.

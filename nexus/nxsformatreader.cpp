@@ -45,17 +45,33 @@ const NxsString& NxsFormatReader::ReadValue() {
     return token.GetTokenReference();
 }
 
-bool NxsFormatReader::ReadYesNo() {
+bool NxsFormatReader::ReadOptionalValue() {
     NextToken();
     if (!token.Equals("=")) {
         haveKeyword = true;
-        return true;
+        return false;
     }
     NextToken();
-    if (token.Equals("YES")) return true;
+    return true;
+}
+
+bool NxsFormatReader::ReadYesNo() {
+    if (!ReadOptionalValue() || token.Equals("YES")) return true;
     if (token.Equals("NO")) return false;
     Refuse(NxsString("Expecting YES or NO after ") + keyword + "= but found " + token.GetToken() +
            " instead");
+}
+
+bool NxsFormatReader::ReadLabels() {
+    if (!ReadOptionalValue() || token.Equals("YES") || token.Equals("LEFT")) return true;
+    if (token.Equals("NO")) return false;
+    if (token.Equals("RIGHT"))
+        Refuse(NxsString(keyword) +
+               "=RIGHT (labels at the ends of the rows) is not supported: "
+               "write each row's label at its start (" +
+               keyword + "=LEFT)");
+    Refuse(NxsString("Expecting YES, NO or LEFT after ") + keyword + "= but found " +
+           token.GetToken() + " instead");
 }
 
 char NxsFormatReader::ReadCharacter(const NxsString& errorStart, const char* errorEnd) {

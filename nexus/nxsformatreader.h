@@ -65,6 +65,10 @@ public:
     template <auto flag> static void YesNo(auto& block, NxsFormatReader& format) {
         block.*flag = format.ReadYesNo();
     }
+    /// LABELS with an optional "=YES", "=NO" or "=LEFT" (ReadLabels()).
+    template <auto flag> static void Labels(auto& block, NxsFormatReader& format) {
+        block.*flag = format.ReadLabels();
+    }
     /// "=" and a symbol (ReadSymbol()).
     template <auto symbol, PunctuationError error = PunctuationError::plain>
     static void Symbol(auto& block, NxsFormatReader& format) {
@@ -88,6 +92,12 @@ public:
      * programs often say INTERLEAVE=YES or LABELS=NO.
      */
     bool ReadYesNo();
+    /**
+     * @brief An optional "=YES", "=NO" or "=LEFT" (any case) after LABELS: whether the rows
+     * begin with their labels; true without one. Several programs write LABELS=LEFT; labels at
+     * the ends of the rows (LABELS=RIGHT) are refused.
+     */
+    bool ReadLabels();
     /// "=" and a value of one character; another is refused with @p errorStart + the value +
     /// @p errorEnd.
     char ReadCharacter(const NxsString& errorStart, const char* errorEnd);
@@ -122,6 +132,9 @@ private:
     void Unknown();
     /// Reads the next token; the end-of-file error at end of input.
     void NextToken();
+    /// Reads "=" and the value after a keyword whose value may be left out; false, with the
+    /// next subcommand's keyword read, when no "=" follows.
+    bool ReadOptionalValue();
 
     NxsBlock& block;
     NxsToken& token;

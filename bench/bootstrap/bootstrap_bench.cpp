@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/common/bench_tools.h"
+#include "bench/bench_tools.h"
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
 #include "engine/bootstrap/analysis_bootstrap.h"
@@ -62,11 +62,8 @@ Options ParseOptions(int argc, char** argv) {
     o.sim.scale = 0.1;
     o.sim.gapRate = 0.02;
     o.sim.missingRate = 0.01;
-    for (int i = 1; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) throw std::runtime_error("option " + opt + " needs a value");
-        const char* v = argv[++i];
-        if (loxa::bench::ReadSimulationOption(opt, v, o.sim)) continue;
+    loxa::bench::ReadOptions(argc, argv, [&o](const std::string& opt, const char* v) {
+        if (loxa::bench::ReadSimulationOption(opt, v, o.sim)) return true;
         if (opt == "--reps")
             o.reps = Value<unsigned>(opt, v);
         else if (opt == "--runs")
@@ -76,8 +73,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (opt == "--literal")
             o.literal = Value<unsigned>(opt, v);
         else
-            throw std::runtime_error("unknown option " + opt);
-    }
+            return false;
+        return true;
+    });
     return o;
 }
 

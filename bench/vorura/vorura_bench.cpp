@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
@@ -28,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "bench/common/bench_tools.h"
+#include "bench/bench_tools.h"
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
 #include "engine/output/split_support_output.h"
@@ -38,6 +37,10 @@
 
 namespace {
 
+using loxa::bench::Clock;
+using loxa::bench::Median;
+using loxa::bench::Seconds;
+using loxa::bench::Value;
 using loxa::engine::CAnalysis;
 using loxa::engine::CVorura;
 using loxa::engine::parameters_evolvesearch;
@@ -45,11 +48,6 @@ using loxa::engine::parameters_printMultiSplits;
 using loxa::engine::splitSupportingPositionsRecord;
 using loxa::engine::SplitSupPosEnum;
 using loxa::engine::SupportParameters;
-
-using loxa::bench::Clock;
-using loxa::bench::Median;
-using loxa::bench::Seconds;
-using loxa::bench::Value;
 
 std::array<unsigned, 9> Counts(const splitSupportingPositionsRecord& r) {
     return {r.SupPosTotal,      r.Ig_SupNumbers[0], r.Ig_SupNumbers[1],
@@ -86,11 +84,8 @@ Options ParseOptions(int argc, char** argv) {
     o.sim.sites = 10000;
     o.sim.gapRate = 0.02;
     o.sim.missingRate = 0.01;
-    for (int i = 1; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) throw std::runtime_error("option " + opt + " needs a value");
-        const char* v = argv[++i];
-        if (loxa::bench::ReadSimulationOption(opt, v, o.sim)) continue;
+    loxa::bench::ReadOptions(argc, argv, [&o](const std::string& opt, const char* v) {
+        if (loxa::bench::ReadSimulationOption(opt, v, o.sim)) return true;
         if (opt == "--runs")
             o.runs = std::max(1u, Value<unsigned>(opt, v));
         else if (opt == "--threads")
@@ -100,8 +95,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (opt == "--reference")
             o.reference = v;
         else
-            throw std::runtime_error("unknown option " + opt);
-    }
+            return false;
+        return true;
+    });
     return o;
 }
 

@@ -63,7 +63,7 @@ std::unique_ptr<CVorura_Bootstrap> Vorura_InitBootstrap(CAnalysis& analysis,
         analysis.GetNumTaxa(),
         static_cast<unsigned>(std::min<std::size_t>(reserve, records.size())),
         analysis.GetParameters(), analysis.GetVoruraParameters());
-    ForEachTableSplit(records, analysis.GetNumTaxa(), param_pr,
+    ForEachPrintedSplit(records, analysis.GetNumTaxa(), param_pr,
                       [&](unsigned, const splitSupportingPositionsRecord& rec, bool) {
                           container->append_split(rec, numReps);
                       });

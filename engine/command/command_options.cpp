@@ -222,9 +222,12 @@ const OptionTable<SequenceOutputOptions>& PrSequenceOptionTable() {
             "FOrmat",
             {{"Nexus", SequenceFormat::nexus},
              {"Fasta", SequenceFormat::fasta},
-             {"Phylip", SequenceFormat::phylip}},
-            "'nexus', 'fasta', or 'phylip'", "format", Store(&SequenceOutputOptions::format),
-            "nexus", "the format of the alignment")};
+             {"Phylip", SequenceFormat::phylip},
+             {"PHYLIPStrict", SequenceFormat::phylipStrict}},
+            "'nexus', 'fasta', 'phylip', or 'phylipstrict'", "format",
+            Store(&SequenceOutputOptions::format), "nexus",
+            "the format of the alignment (phylip: relaxed names; phylipstrict: names of 10 "
+            "characters)")};
     return table;
 }
 
@@ -261,11 +264,12 @@ const OptionTable<SingleSplitOutputOptions>& PrVoruraSupPosOptionTable() {
             "FOrmat",
             {{"ASSUmmary", SingleSplitView::summary},
              {"ASSEq", SingleSplitView::sequences},
-             {"ASSEQInterleave", SingleSplitView::sequencesInterleaved}},
-            "'asSummary', 'asSeq', or 'asSeqInterleave'", "format",
+             {"ASSEQInterleave", SingleSplitView::sequencesInterleaved},
+             {"TSv", SingleSplitView::tsv}},
+            "'asSummary', 'asSeq', 'asSeqInterleave', or 'tsv'", "format",
             Store(&SingleSplitOutputOptions::view), "asSummary",
-            "the counts and supporting positions, or the alignment columns that support the "
-            "ingroup, in one block or in blocks of 50")};
+            "the counts and supporting positions, the alignment columns that support the "
+            "ingroup (in one block or in blocks of 50), or the counts as tab-separated values")};
     return table;
 }
 
@@ -273,6 +277,11 @@ const OptionTable<MultiSplitsOutputOptions>& PrVoruraMultiSplitsSupPosOptionTabl
     using O = MultiSplitsOutputOptions;
     static const OptionTable<O> table{
         OutputFileEntries(&O::output),
+        KeywordOption<O, SupportTableFormat>(
+            "FOrmat", {{"TExt", SupportTableFormat::text}, {"TSv", SupportTableFormat::tsv}},
+            "'text' or 'tsv'", "format", Store(&O::format), "text",
+            "the table in the layout the front-end reads, or as tab-separated values for "
+            "scripts"),
         WholeNumberOption<O>("nBest", "a non negative integer", Store(&O::nbest), "all",
                              "print at most this many splits, the best supported first"),
         WholeNumberOption<O>("MinTaxaInIgOrOg", "a non negative integer",
@@ -359,6 +368,31 @@ const OptionTable<PrVoruraBootstrapOptions>& PrVoruraBootstrapOptionTable() {
     return table;
 }
 
+const OptionTable<TreeEntropyOptions>& ComputeTreeEntropiesOptionTable() {
+    using O = TreeEntropyOptions;
+    static const OptionTable<O> table{KeywordOption<O, TreeRooting>(
+        "TreesAre", {{"Rooted", TreeRooting::rooted}, {"Unrooted", TreeRooting::unrooted}},
+        "'rooted' or 'unrooted'", "TreesAre", Store(&O::rooting), "rooted",
+        "score every clade of each tree, or both sides of each inner branch")};
+    return table;
+}
+
+const OptionTable<TreeEntropyOutputOptions>& PrTreeEntropiesOptionTable() {
+    using O = TreeEntropyOutputOptions;
+    static const OptionTable<O> table{
+        OutputFileEntries(&O::output),
+        YesNoOption<O>(
+            "sort", [](O& o, bool v) { o.print.sorted = v; }, "no",
+            "lowest entropy first; the order stays for later prints"),
+        WholeNumberOption<O>(
+            "Num", "a non negative integer", [](O& o, unsigned v) { o.print.num = v; }, "all",
+            "print at most this many trees"),
+        YesNoOption<O>(
+            "TREENames", [](O& o, bool v) { o.print.names = v; }, "no",
+            "add each tree's name from the TREES block to its line")};
+    return table;
+}
+
 const OptionTable<ImportCommandOptions>& ImportOptionTable() {
     using O = ImportCommandOptions;
     static const OptionTable<O> table{
@@ -368,7 +402,7 @@ const OptionTable<ImportCommandOptions>& ImportOptionTable() {
         KeywordOption<O, nexus::DataTypesEnum>(
             "DAtatype", {{"Dna", NxsReader::dna}, {"Protein", NxsReader::protein}},
             "the datatype (e.g. DNA, Protein, etc.)", "datatype",
-            [](O& o, nexus::DataTypesEnum v) { o.import.datatype = v; }, "dna",
+            [](O& o, nexus::DataTypesEnum v) { o.import.datatype = v; }, "decided from the letters",
             "the data type of the alignment"),
         KeywordOption<O, nexus::sourceFormatEnum>(
             "FOrmat",

@@ -10,15 +10,19 @@
  * command's table read the options up to the ";", and then acts on the struct.
  */
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
 #include "engine/command/option_table.h"
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
+#include "engine/entropy/analysis_entropy.h"
+#include "engine/entropy/scoring_plan.h"
 #include "engine/output/basefreq_table.h"
 #include "engine/output/sequence_output.h"
 #include "engine/output/split_support_table.h"
+#include "engine/output/split_support_tsv.h"
 #include "engine/support/parameters_evolvesearch.h"
 #include "engine/support/parameters_printmultisplits.h"
 #include "engine/support/split_selection.h"
@@ -73,6 +77,7 @@ struct SplitTableParts {
 /// PrVoruraMultiSplitsSupPos.
 struct MultiSplitsOutputOptions {
     OutputFileOptions output;
+    SupportTableFormat format = SupportTableFormat::text;
     unsigned nbest = DEFAULTVoruraPrintNBest;
     unsigned minTaxaInIgOrOg = DEFAULTVoruraPrintMinTaxaIgOrOg;
     SplitTableParts parts;
@@ -121,11 +126,23 @@ struct PrVoruraBootstrapOptions {
     parameters_printMultiSplits Print() const;
 };
 
+/// ComputeTreeEntropies.
+struct TreeEntropyOptions {
+    TreeRooting rooting = TreeRooting::rooted;
+};
+
+/// PrTreeEntropies.
+struct TreeEntropyOutputOptions {
+    OutputFileOptions output;
+    TreeEntropyPrint print;
+};
+
 struct ImportCommandOptions {
     /// The file to read; empty when not given.
     nexus::NxsString file;
-    nexus::NxsReader::ImportOptionsStruct import{
-        nexus::NxsReader::dna, nexus::NxsReader::characters_kind, nexus::clustal_format};
+    /// Without a data type the letters of the file decide it.
+    nexus::NxsReader::ImportOptionsStruct import{std::nullopt, nexus::NxsReader::characters_kind,
+                                                 nexus::clustal_format};
 };
 
 struct LogOptions {
@@ -146,6 +163,8 @@ const OptionTable<BasefreqOutputOptions>& PrBasefrequenciesOptionTable();
 const OptionTable<SingleSplitOutputOptions>& PrVoruraSupPosOptionTable();
 const OptionTable<MultiSplitsOutputOptions>& PrVoruraMultiSplitsSupPosOptionTable();
 const OptionTable<MultiSplitsOptions>& VoruraMultiSplitsDetSupPosOptionTable();
+const OptionTable<TreeEntropyOptions>& ComputeTreeEntropiesOptionTable();
+const OptionTable<TreeEntropyOutputOptions>& PrTreeEntropiesOptionTable();
 const OptionTable<VoruraBootstrapOptions>& VoruraBootstrapOptionTable();
 const OptionTable<PrVoruraBootstrapOptions>& PrVoruraBootstrapOptionTable();
 const OptionTable<ImportCommandOptions>& ImportOptionTable();

@@ -27,11 +27,12 @@ CSpect::CSpect() : sink(std::cerr, std::cout) {
 
 CSpect::~CSpect() {
     for (nexus::NxsBlock* b : std::initializer_list<nexus::NxsBlock*>{
-             data.get(), distances.get(), characters.get(), trees.get(), taxa.get()}) {
+             sets.get(), data.get(), distances.get(), characters.get(), trees.get(), taxa.get()}) {
         if (b) Detach(b);
     }
     // The analysis first, then every block before the taxa it refers to.
     analysis.reset();
+    sets.reset();
     data.reset();
     distances.reset();
     characters.reset();
@@ -53,12 +54,14 @@ void CSpect::Run(const char* infile) {
     characters = std::make_unique<nexus::NxsCharactersBlock>(taxa.get(), assumptions.get());
     distances = std::make_unique<nexus::NxsDistancesBlock>(taxa.get());
     data = std::make_unique<nexus::NxsDataBlock>(taxa.get(), assumptions.get());
+    sets = std::make_unique<nexus::NxsSetsBlock>(assumptions.get());
     Add(taxa.get());
     Add(trees.get());
     Add(assumptions.get());
     Add(characters.get());
     Add(distances.get());
     Add(data.get());
+    Add(sets.get());
     Add(this);
     quit_now = false;
 
@@ -152,6 +155,8 @@ bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
     if (blockName == "TAXA" || blockName == "CHARACTERS" || blockName == "DATA" ||
         blockName == "TREES" || blockName == "ASSUMPTIONS")
         PurgeAnalysis();
+    if (blockName == "CHARACTERS" || blockName == "DATA")
+        alignmentFile = inf_open() ? inf_list.back() : importFile;
     sink.Line("Reading " + blockName + " block.");
     return true;
 }
@@ -173,6 +178,10 @@ nexus::NxsCharactersBlock* CSpect::RequestCurCharactersblock(const NxsToken& tok
                "Use the command \"exe filename\" to read in a nexus file with\n"
                "a CHARACTERS or DATA block before executing this command.",
                token);
+}
+
+void CSpect::NexusNotice(NxsString msg) {
+    sink.Line(msg);
 }
 
 void CSpect::SkippingBlock(NxsString blockName) {

@@ -15,6 +15,7 @@
 #include "engine/command/mynxsassumptionsblock.h"
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
+#include "engine/output/split_support_tsv.h"
 #include "engine/util/message_sink.h"
 #include "engine/util/random_functions.h"
 #include "nexus/nxsblock.h"
@@ -22,6 +23,7 @@
 #include "nexus/nxsdatablock.h"
 #include "nexus/nxsdistancesblock.h"
 #include "nexus/nxsreader.h"
+#include "nexus/nxssetsblock.h"
 #include "nexus/nxsstring.h"
 #include "nexus/nxstaxablock.h"
 #include "nexus/nxstoken.h"
@@ -30,6 +32,7 @@
 namespace loxa::engine {
 
 class CAnalysis;
+class CTrees;
 struct OutputFileOptions;
 struct VoruraBootstrapOptions;
 
@@ -84,6 +87,7 @@ public:
     bool EnteringBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
     void ExitingBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
     void NexusError(nexus::NxsString msg, nexus::file_pos pos, long line, long col) override;
+    void NexusNotice(nexus::NxsString msg) override;
     void SkippingBlock(nexus::NxsString blockName) override;
 
     /**
@@ -95,6 +99,18 @@ public:
 
     /// Discards the analysis object, with every result computed on it.
     void PurgeAnalysis();
+    /// Where the numbers of a table computed on the current alignment come from: its file,
+    /// its excluded characters and deleted taxa. Raises the error of
+    /// RequestCurCharactersblock() at @p token when there is no alignment.
+    TableSource CurrentTableSource(const nexus::NxsToken& token);
+    /**
+     * @brief Reads the file @p fn with @p read (an Execute() or Import() of it) so that the data
+     * never end up half read: when @p read fails inside a data block (an error report or an
+     * error that ends the command), every block is put back as it was before the file and the
+     * user is told so. A failed command of a LOXA block in the file keeps what the file did
+     * before it.
+     */
+    void ReadFileKeepingData(const nexus::NxsString& fn, const std::function<bool()>& read);
 
     /// Whether a file is being executed.
     bool inf_open() const { return !inf_list.empty(); }
@@ -155,21 +171,36 @@ private:
      */
     void ReadBootstrapReplicates(const VoruraBootstrapOptions& options);
 
+    void HandleMinEntropyCompute(nexus::NxsToken& token);
+    void HandleMinEntropyOutput(nexus::NxsToken& token);
+
     /**
      * @brief The analysis object of the alignment in @p theCharacters, with the settings of
      * the program run: its active taxa in order, their labels with blanks as underscores,
-     * and its active characters with their original numbers.
+     * and its active characters with their original numbers, and the trees of a trees block
+     * the user gave, whose leaves are resolved to the analysis' rows when they are scored.
      *
-     * With @p rowOrder, a list of 1-based rows as long as the alignment's active taxa, the
-     * k-th active taxon goes to row rowOrder[k] - 1 instead (a replicate whose taxa come in
-     * another order than the original's); the list must be a permutation.
+     * With @p replicate, the alignment is a replicate of a bootstrap data file: it gets no
+     * trees, and when its order is as long as the alignment's active taxa, the k-th active
+     * taxon goes to row order[k] - 1 (a replicate whose taxa come in another order than the
+     * original's; the order must be a permutation).
      *
      * Null, after printing why, when the alignment cannot be analysed:
      * more than 256 or fewer than two active taxa, gaps to be treated as missing without a
      * missing symbol, or a state without a symbol of its own.
      */
+    struct ReplicateRows {
+        /// The 1-based row of each taxon of the replicate; empty: the rows in order.
+        std::vector<unsigned> order;
+    };
     std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters,
-                                            const std::vector<unsigned>* rowOrder = nullptr);
+                                            const ReplicateRows* replicate = nullptr);
+    /**
+     * @brief The trees of the trees block, with the taxa their leaves can name: the taxa of
+     * the taxa block, taxon i in the analysis row @p rowOfTaxon[i] (or CTreeTaxa::DELETED or
+     * CTreeTaxa::WITHOUT_SEQUENCE).
+     */
+    std::unique_ptr<CTrees> CopyTrees(std::vector<int> rowOfTaxon) const;
     /**
      * @brief The code of the cell of row @p i, storage column @p j: -3 for a gap, -2 for
      * missing data and for a cell of two or more states, otherwise its state's position in
@@ -224,6 +255,10 @@ private:
     std::vector<nexus::NxsString> inf_list;
     /// The canonical paths of the files in inf_list, to refuse a file that executes itself.
     std::vector<std::string> inf_paths;
+    /// The file being imported, while it is.
+    nexus::NxsString importFile;
+    /// The file from which the current alignment was read.
+    nexus::NxsString alignmentFile;
     bool quit_now = false;
     nexus::NxsString logfname;
 
@@ -238,6 +273,8 @@ private:
     std::unique_ptr<nexus::NxsCharactersBlock> characters;
     std::unique_ptr<nexus::NxsDataBlock> data;
     std::unique_ptr<nexus::NxsDistancesBlock> distances;
+    /// Reads its character and taxon sets into the assumptions block.
+    std::unique_ptr<nexus::NxsSetsBlock> sets;
     /// Owned; null while no analysis object exists.
     std::unique_ptr<CAnalysis> analysis;
     /// The frozen splits of the last VoruraBootstrap and their replicates; it outlives the
@@ -245,6 +282,9 @@ private:
     std::unique_ptr<CVorura_Bootstrap> bootstrap;
     /// The random numbers of the resampled replicates, seeded by each VoruraBootstrap.
     RandomGenerator bootstrapRandom;
+    /// Counts the calls of PurgeAnalysis(): an analysis that has outlived a file read was
+    /// built on the data as they are.
+    unsigned long analysisPurges = 0;
 };
 
 } // namespace loxa::engine

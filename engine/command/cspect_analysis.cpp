@@ -1,14 +1,19 @@
 // The analysis object of the interpreter: building it from the current alignment and
 // discarding it when the data change.
 
+#include <bitset>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
 #include "engine/core/canalysis.h"
 #include "engine/core/taxon_set.h"
+#include "engine/entropy/analysis_entropy.h"
 
 namespace loxa::engine {
 
@@ -18,6 +23,34 @@ using nexus::NxsToken;
 
 void CSpect::PurgeAnalysis() {
     analysis.reset();
+    ++analysisPurges;
+}
+
+TableSource CSpect::CurrentTableSource(const NxsToken& token) {
+    const NxsCharactersBlock* block = RequestCurCharactersblock(token);
+    TableSource source{alignmentFile, {}, {}};
+    // The excluded characters as ranges of their original numbers.
+    for (unsigned j = 0; j < block->GetNChar();) {
+        if (block->IsActiveChar(j)) {
+            ++j;
+            continue;
+        }
+        const unsigned first = block->GetOrigCharNumber(j);
+        unsigned last = first;
+        while (++j < block->GetNChar() && !block->IsActiveChar(j) &&
+               block->GetOrigCharNumber(j) == last + 1)
+            ++last;
+        if (!source.excludedCharacters.empty()) source.excludedCharacters += ' ';
+        source.excludedCharacters += std::to_string(first);
+        if (last > first) source.excludedCharacters += "-" + std::to_string(last);
+    }
+    for (unsigned i = 0; i < block->GetNTax(); ++i) {
+        if (block->IsActiveTaxon(i)) continue;
+        NxsString label = block->GetTaxonLabel(i);
+        if (!source.deletedTaxa.empty()) source.deletedTaxa += ' ';
+        source.deletedTaxa += label.BlanksToUnderscores();
+    }
+    return source;
 }
 
 CAnalysis* CSpect::RequestAnalysis(const NxsToken& token) {
@@ -30,8 +63,30 @@ int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, 
     return theCharacters->GetInternalRepresentation(i, j, 0);
 }
 
+namespace {
+
+/// The states of cell (@p i, @p j), which has two or more, as symbols; false when one of them
+/// has no symbol (a state of tokens mode beyond the symbol list).
+bool StateSetOf(const NxsCharactersBlock& block, unsigned i, unsigned j,
+                StateSetCells::StateSet& set) {
+    const std::string_view symbols = block.GetSymbols();
+    std::bitset<NxsCharactersBlock::kMaxSymbols> has;
+    for (unsigned k = 0; k < block.GetNumStates(i, j); ++k) {
+        const auto s = static_cast<std::size_t>(block.GetInternalRepresentation(i, j, k));
+        if (s >= symbols.size()) return false;
+        has.set(s);
+    }
+    set.symbols.clear();
+    for (std::size_t s = 0; s < symbols.size(); ++s)
+        if (has[s]) set.symbols += symbols[s];
+    set.polymorphic = block.IsPolymorphic(i, j);
+    return true;
+}
+
+} // namespace
+
 std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters,
-                                                const std::vector<unsigned>* rowOrder) {
+                                                const ReplicateRows* replicate) {
     const unsigned ntax = theCharacters->GetNTax();
     const unsigned activeTaxa = theCharacters->GetNumActiveTaxa();
     const unsigned nchar = theCharacters->GetNChar();
@@ -69,17 +124,30 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
                                     theCharacters->GetOrigCharNumber(j));
         columns.push_back(j);
     }
-    const bool reorder = rowOrder && rowOrder->size() == activeTaxa;
+    // The row of each taxon of the taxa block, for the leaves of the trees.
+    std::vector<int> rowOfTaxon(taxa->GetNumTaxonLabels(), CTreeTaxa::WITHOUT_SEQUENCE);
+    const bool reorder = replicate && replicate->order.size() == activeTaxa;
+    StateSetCells::StateSet set;
     for (unsigned i = 0, k = 0; i < ntax; ++i) {
-        if (!theCharacters->IsActiveTaxon(i)) continue;
-        const unsigned row = reorder ? (*rowOrder)[k] - 1 : k;
+        if (!theCharacters->IsActiveTaxon(i)) {
+            if (i < rowOfTaxon.size()) rowOfTaxon[i] = CTreeTaxa::DELETED;
+            continue;
+        }
+        const unsigned row = reorder ? replicate->order[k] - 1 : k;
         ++k;
+        if (i < rowOfTaxon.size()) rowOfTaxon[i] = static_cast<int>(row);
         NxsString label = theCharacters->GetTaxonLabel(i);
         label.BlanksToUnderscores();
         built->SetTaxonLabel(row, label);
         for (unsigned pos = 0; pos < columns.size(); ++pos) {
             const int code = myGetStateChar(theCharacters, i, columns[pos]);
-            if (built->SetChar(row, pos, code)) continue;
+            if (built->SetChar(row, pos, code)) {
+                // The analysis counts the cell as missing; its writers need its states.
+                if (code == -2 && theCharacters->GetNumStates(i, columns[pos]) >= 2 &&
+                    StateSetOf(*theCharacters, i, columns[pos], set))
+                    built->SetStateSet(row, pos, set);
+                continue;
+            }
             // Only a symbol index can be analysed: in tokens mode a state may lie beyond the
             // symbol list.
             std::string error = "Error: Taxon \"" + label + "\" has at character " +
@@ -94,7 +162,29 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
             return nullptr;
         }
     }
+    if (!replicate && !trees->IsEmpty() && trees->IsUserSupplied()) {
+        SetTrees(*built, CopyTrees(std::move(rowOfTaxon)));
+        sink.Results() << "Trees copied!!!\n";
+    }
     return built;
+}
+
+std::unique_ptr<CTrees> CSpect::CopyTrees(std::vector<int> rowOfTaxon) const {
+    std::vector<std::string> labels;
+    for (unsigned i = 0; i < taxa->GetNumTaxonLabels(); ++i)
+        labels.push_back(taxa->GetTaxonLabel(i));
+    const nexus::NxsStringMap& table = trees->GetTranslateTable();
+    auto copied = std::make_unique<CTrees>(
+        CTreeTaxa(std::move(labels), std::move(rowOfTaxon),
+                  std::map<std::string, std::string>(table.begin(), table.end())));
+    copied->ReserveTreeSpace(trees->GetNumTrees());
+    for (unsigned i = 0; i < trees->GetNumTrees(); ++i) {
+        // Written back as the taxon labels are: STATE_1000 stays STATE_1000.
+        NxsString name = trees->GetTreeName(i);
+        name.BlanksToUnderscores();
+        copied->AddTree(name, trees->GetTreeDescription(i));
+    }
+    return copied;
 }
 
 } // namespace loxa::engine

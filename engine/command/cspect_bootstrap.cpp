@@ -138,12 +138,12 @@ void CSpect::ReadBootstrapReplicates(const VoruraBootstrapOptions& options) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(options.dataFile.c_str(), ec);
     ProgressReport progress(sink);
+    const ReplicateRows rows{options.taxaOrder};
     CReplicateFileReader::Events events;
     events.replicateNumber = [this] { return bootstrap->GetNumCompleteBootstrapRepetitions(); };
     events.analyse = [&](const NxsToken& token, NxsCharactersBlock& block) {
         sink.Line("Bootstrap data set will be analysed.");
-        const std::unique_ptr<CAnalysis> replicate =
-            InitAnalysis(&block, options.taxaOrder.empty() ? nullptr : &options.taxaOrder);
+        const std::unique_ptr<CAnalysis> replicate = InitAnalysis(&block, &rows);
         if (!replicate)
             ThrowError("Error: The data set of bootstrap replicate " +
                            std::to_string(bootstrap->GetNumCompleteBootstrapRepetitions()) +

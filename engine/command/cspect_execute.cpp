@@ -70,13 +70,36 @@ void CSpect::HandleExecute(NxsToken& token) {
     // command from within the file.
     const ExecutingFile executing(*this, fn, path);
     MyNexusToken ftoken(inf, sink);
+    ReadFileKeepingData(fn, [&] { return Execute(ftoken, true); });
+    // Every alignment is found in the characters block, wherever the file put it.
+    if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
+}
+
+void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()>& read) {
+    // Puts the data back unless the read succeeds, also when an error that is no NEXUS error
+    // (an internal error, no memory) ends the command inside the file.
+    struct Transaction {
+        CSpect& spect;
+        const NxsString& fn;
+        Checkpoint saved;
+        unsigned long purges;
+        NxsString alignmentFile;
+        bool done = false;
+        ~Transaction() {
+            // A command of a LOXA block that fails abandons the rest of the file, but what the
+            // file did before stays in effect; only a data block read in part is undone.
+            if (done || spect.FailedBlock() == &spect) return;
+            spect.RestoreBlocks(saved);
+            spect.alignmentFile = alignmentFile;
+            if (spect.analysisPurges != purges) spect.PurgeAnalysis();
+            spect.sink.Line("The data are left as they were before \"" + fn + "\" was read.");
+        }
+    } transaction{*this, fn, SaveBlocks(), analysisPurges, alignmentFile};
     try {
-        Execute(ftoken, true);
+        transaction.done = read();
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
     }
-    // Every alignment is found in the characters block, wherever the file put it.
-    if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
 }
 
 } // namespace loxa::engine

@@ -29,12 +29,9 @@ void CSpect::HandleImport(NxsToken& token) {
     std::ifstream inf(fn, std::ios::binary | std::ios::in);
     MyNexusToken ftoken(inf, sink);
     // The file is not on inf_list: its errors are reported without file, line and column.
-    try {
-        Import(ftoken, options.import, true);
-    } catch (const NxsException& x) {
-        NexusError(x.msg, x.pos, x.line, x.col);
-    }
-    inf.close();
+    importFile = fn;
+    ReadFileKeepingData(fn, [&] { return Import(ftoken, options.import, true); });
+    importFile.clear();
 }
 
 } // namespace loxa::engine

@@ -86,10 +86,18 @@ void CSpect::HandleOutputSequences(NxsToken& token) {
     SequenceOutputOptions options;
     PrSequenceOptionTable().ReadAll(token, options, "PrSequences");
     if (!RequestAnalysis(token) || !hasPositions(*analysis)) return;
+    unsigned unnamed = 0;
     WriteOutput(options.output, Channel::results, "Sequence information", "(PrSequences)",
                 [&](std::ostream& os, bool) {
-                    OutputAllSequences(os, *analysis, options.format, POSITIONS_PER_BLOCK);
+                    unnamed =
+                        OutputAllSequences(os, *analysis, options.format, POSITIONS_PER_BLOCK);
                 });
+    if (unnamed > 0)
+        sink.Line("Warning: " + std::to_string(unnamed) +
+                  (unnamed == 1 ? " cell holds" : " cells hold") +
+                  " several states that no single letter names (a polymorphism of standard "
+                  "data, or a set that no ambiguity code stands for); written as missing data. "
+                  "Write the sequences as NEXUS to keep them.");
 }
 
 void CSpect::HandleOutputConsensusSequence(NxsToken& token) {

@@ -171,10 +171,11 @@ void CSpect::HandleVoruraOutputSupportingPos(NxsToken& token) {
         OutputVorura_SingleSplitSupPos(sink.Results(), *analysis, options.view);
         return;
     }
+    const TableSource source = CurrentTableSource(token);
     WriteOutput(options.output, Channel::results,
                 "Split support results of the last single split analysis", "(PrVoruraSupPos)",
                 [&](std::ostream& os, bool) {
-                    OutputVorura_SingleSplitSupPos(os, *analysis, options.view);
+                    OutputVorura_SingleSplitSupPos(os, *analysis, options.view, source);
                 });
 }
 
@@ -190,10 +191,12 @@ void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
         OutputVorura_MultiSplitsSupPos(sink.Results(), *analysis, print);
         return;
     }
-    WriteOutput(
-        options.output, Channel::results, "Split support results of the last multi splits analysis",
-        "\"PrVoruraMultiSplitsSupPos\"",
-        [&](std::ostream& os, bool) { OutputVorura_MultiSplitsSupPos(os, *analysis, print); });
+    const TableSource source = CurrentTableSource(token);
+    WriteOutput(options.output, Channel::results,
+                "Split support results of the last multi splits analysis",
+                "\"PrVoruraMultiSplitsSupPos\"", [&](std::ostream& os, bool) {
+                    OutputVorura_MultiSplitsSupPos(os, *analysis, print, options.format, source);
+                });
 }
 
 void CSpect::HandleVoruraReport(NxsToken& token) {

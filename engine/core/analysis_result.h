@@ -16,7 +16,16 @@ namespace loxa::engine {
  * knowing its type. A result may refer to results of earlier kinds (the split support reads
  * the splits); results are destroyed in reverse order of their kinds.
  */
-enum class ResultKind : unsigned { basefrequencies, splits, splitSupport, count };
+enum class ResultKind : unsigned {
+    basefrequencies,
+    splits,
+    splitSupport,
+    /// The trees copied from the trees block when the analysis is built.
+    trees,
+    /// The tree entropies, which read the trees.
+    treeEntropies,
+    count
+};
 
 /**
  * @brief The base of every result owned by an analysis object (CAnalysis::SetResult).

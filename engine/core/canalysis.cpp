@@ -38,8 +38,8 @@ CAnalysis::CAnalysis(unsigned NTaxa, unsigned NPos, DataTypesEnum DType, const c
                      char GapSym, char MisSym, const CAnalysis_Parameters& param_parameters,
                      const CVorura_Parameters& param_voruraParameters, MessageSink& param_sink)
     : parameters(param_parameters), voruraParameters(param_voruraParameters), taxaNum(NTaxa),
-      posNum(NPos), taxonMask(maskOf(NTaxa)), seq(NTaxa, NPos, DType), tax(NTaxa), dataType(DType),
-      allSymbols(char_list), sink(param_sink) {
+      posNum(NPos), taxonMask(maskOf(NTaxa)), seq(NTaxa, NPos, DType), stateSets(NTaxa), tax(NTaxa),
+      dataType(DType), allSymbols(char_list), sink(param_sink) {
     if (!CheckSymbolList(allSymbols.size(), GapSym, MisSym, parameters.gapMode).empty())
         throw InternalError("Internal error. Invalid symbol list.");
     const bool gapsAreMissing = parameters.gapMode == GapMode::missing;

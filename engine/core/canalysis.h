@@ -19,6 +19,7 @@
 #include "engine/core/csequences.h"
 #include "engine/core/ctaxa.h"
 #include "engine/core/cvorura_parameters.h"
+#include "engine/core/state_set_cells.h"
 #include "engine/core/taxon_set.h"
 #include "engine/util/message_sink.h"
 #include "engine/util/time_and_resource_usage.h"
@@ -89,6 +90,13 @@ public:
      * (a state that is not in the symbol list cannot become a symbol index).
      */
     bool SetChar(unsigned ti, unsigned pi, int c);
+    /// Records the states of cell (@p ti, @p pi), which holds two or more and is stored as
+    /// missing data (SetChar() with -2); a row's cells come in rising position order.
+    void SetStateSet(unsigned ti, unsigned pi, const StateSetCells::StateSet& set) {
+        stateSets.Add(ti, pi, set);
+    }
+    /// The cells of two or more states, as they were read.
+    const StateSetCells& GetStateSets() const { return stateSets; }
     void SetTaxonLabel(unsigned ti, const std::string& label) { tax.SetTaxonLabel(ti, label); }
     const std::string& GetTaxonLabel(unsigned ti) const { return tax.GetTaxonLabel(ti); }
     void SetOriginalPosNumber(unsigned pos, unsigned number) {
@@ -173,6 +181,7 @@ private:
     unsigned posNum;
     TaxonSet taxonMask;
     CSequences seq;
+    StateSetCells stateSets;
     CTaxa tax;
     DataTypesEnum dataType;
     chartype gapIndex = 0;

@@ -80,13 +80,17 @@ void printCurrentParameterValues(std::ostream& os, const CAnalysis_Parameters& p
 }
 
 void OutputVorura_SingleSplitSupPos(std::ostream& os, const CAnalysis& analysis,
-                                    SingleSplitView view) {
+                                    SingleSplitView view, const TableSource& source) {
     const CVorura* vorura = GetVorura(analysis);
     if (!VoruraResultsExist(analysis, vorura && vorura->AreSupPosDetermined_SingleSplitAnalysis(),
                             "\nError: Supporting positions of a single split analysis can only be "
                             "printed\n after they have been determined with the "
                             "\"VoruraDetSupPos\" command.\n"))
         return;
+    if (view == SingleSplitView::tsv) {
+        PrintSingleSplitTsv(os, analysis, vorura->GetSingleSplitRecord(), source);
+        return;
+    }
     PrintSingleSplitAnalysis(os, vorura->GetSingleSplitRecord(), vorura->GetSingleSplitStatus_Ig(),
                              vorura->GetSingleSplitStatus_Og(), analysis.GetTaxa(),
                              analysis.GetSequences(), analysis.GetAllSymbols(), view);
@@ -94,7 +98,8 @@ void OutputVorura_SingleSplitSupPos(std::ostream& os, const CAnalysis& analysis,
 }
 
 void OutputVorura_MultiSplitsSupPos(std::ostream& os, CAnalysis& analysis,
-                                    const parameters_printMultiSplits& param_pr) {
+                                    const parameters_printMultiSplits& param_pr,
+                                    SupportTableFormat format, const TableSource& source) {
     CVorura* vorura = GetVorura(analysis);
     if (!VoruraResultsExist(analysis, vorura && vorura->AreSupPosDetermined_MultiSplitsAnalysis(),
                             "\nError: Supporting positions of a multi splits analysis can only be "
@@ -102,6 +107,10 @@ void OutputVorura_MultiSplitsSupPos(std::ostream& os, CAnalysis& analysis,
                             "\"VoruraMultiSplitsDetSupPos\" command.\n"))
         return;
     vorura->sortMultiSplitsAccordingParameter(param_pr);
+    if (format == SupportTableFormat::tsv) {
+        PrintSplitSupportTsv(os, analysis, vorura->GetMultiSplitsRecords(), param_pr, source);
+        return;
+    }
     if (param_pr.output_flag & print_parameter_values) {
         printCurrentParameterValues(os, analysis, param_pr);
         os << "\n\n";

@@ -11,6 +11,7 @@
 
 #include "engine/core/canalysis.h"
 #include "engine/output/split_support_table.h"
+#include "engine/output/split_support_tsv.h"
 #include "engine/support/parameters_printmultisplits.h"
 
 namespace loxa::engine {
@@ -31,20 +32,24 @@ void printCurrentParameterValues(std::ostream& os, const CAnalysis_Parameters& p
                                  const parameters_printMultiSplits& param_pr);
 
 /**
- * @brief The last single-split analysis in the view @p view, then a line end; without split
- * support or without a result the message why there is none.
+ * @brief The last single-split analysis in the view @p view, then a line end (the table of
+ * the tsv view, whose comments name @p source, has none); without split support or without
+ * a result the message why there is none.
  */
 void OutputVorura_SingleSplitSupPos(std::ostream& os, const CAnalysis& analysis,
-                                    SingleSplitView view);
+                                    SingleSplitView view, const TableSource& source = {});
 
 /**
- * @brief The split support table of the last multi-split analysis, then a line end; without
+ * @brief The split support table of the last multi-split analysis in @p format: the fixed
+ * layout, then a line end, or tab-separated values whose comments name @p source; without
  * split support or without results the message why there is none.
  *
  * The records are sorted as @p param_pr asks and keep that order.
  */
 void OutputVorura_MultiSplitsSupPos(std::ostream& os, CAnalysis& analysis,
-                                    const parameters_printMultiSplits& param_pr);
+                                    const parameters_printMultiSplits& param_pr,
+                                    SupportTableFormat format = SupportTableFormat::text,
+                                    const TableSource& source = {});
 
 } // namespace loxa::engine
 

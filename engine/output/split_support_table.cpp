@@ -5,6 +5,7 @@
 
 #include "engine/output/print_special.h"
 #include "engine/output/split_support_record_print.h"
+#include "engine/util/internal_error.h"
 
 namespace loxa::engine {
 
@@ -125,7 +126,7 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
         if (flags & print_table_title) PrintSplitSupportTitle(os, flags, numTaxa);
         os << '\n';
         const bool numbered = flags & print_split_numbers;
-        ForEachTableSplit(
+        ForEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 const std::string name = std::to_string(number);
@@ -141,14 +142,15 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
         // The number column is one wider than the largest number, so that a blank always
         // separates it from the labels.
         unsigned listed = 0;
-        ForEachTableSplit(records, numTaxa, param_pr,
-                          [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
+        ForEachPrintedSplit(
+            records, numTaxa, param_pr,
+            [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
         const int max_count_digits = static_cast<int>(decimalDigits(listed) + 1);
 
         const std::ios_base::fmtflags saved = os.flags();
         std::string inIg;
         std::string inOg;
-        ForEachTableSplit(
+        ForEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 taxa.GetNamesOfTaxaInSplit(*rec.GetRefSplit(), ",", inIg, inOg);
@@ -163,6 +165,9 @@ void PrintSingleSplitAnalysis(std::ostream& os, const splitSupportingPositionsRe
                               const SplitSupPosEnum* status_Ig, const SplitSupPosEnum* status_Og,
                               const CTaxa& taxa, const CSequences& seq, const char* symbolsList,
                               SingleSplitView view) {
+    if (view == SingleSplitView::tsv)
+        throw InternalError("Internal error. The tab-separated table of a split is written by "
+                            "PrintSingleSplitTsv().");
     if (view == SingleSplitView::summary)
         printSummary(os, record, status_Ig, status_Og, taxa, seq);
     else

@@ -35,11 +35,8 @@ void PrintAsteriskBanner(std::ostream& os, const char* title);
  * @brief Writes the split support table and the numbered taxon list of @p records, in
  * their order, as far as @p param_pr's output_flag asks for them.
  *
- * Both walk the records with the same rule: at most nbest splits, only those whose ingroup
- * and outgroup both have at least minTaxaInIgOrOg of the @p taxa, numbered from 1 (skipped
- * splits take no number), each shown with its groups exchanged when the outgroup has more
- * support and reverse_if_Og_TotalSup_gt_Ig_TotalSup is set. The table ends with an empty
- * line; the list does not.
+ * Both walk the records as ForEachPrintedSplit() does. The table ends with an empty line;
+ * the list does not.
  */
 void PrintSplitSupportTableAndTaxaList(std::ostream& os,
                                        const std::vector<splitSupportingPositionsRecord*>& records,
@@ -53,7 +50,9 @@ enum class SingleSplitView {
     /// The columns of the positions that support the ingroup, in one block.
     sequences,
     /// The same columns in blocks of 50.
-    sequencesInterleaved
+    sequencesInterleaved,
+    /// The counts as the row of a tab-separated table (split_support_tsv.h).
+    tsv
 };
 
 /**

@@ -53,7 +53,7 @@ struct parameters_printMultiSplits {
  * support than its ingroup.
  */
 template <class F>
-void ForEachTableSplit(const std::vector<splitSupportingPositionsRecord*>& records,
+void ForEachPrintedSplit(const std::vector<splitSupportingPositionsRecord*>& records,
                        unsigned numTaxa, const parameters_printMultiSplits& param_pr, F&& f) {
     const bool mayReverse = param_pr.output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup;
     unsigned number = 0;

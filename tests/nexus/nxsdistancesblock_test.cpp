@@ -128,6 +128,10 @@ TEST(NxsDistancesBlock, FormatAndDimensionsAreKept) {
                            "triangle=Both; end;"),
               "");
     EXPECT_TRUE(b.IsLabels());
+    ASSERT_EQ(readBlock(b, "; format labels=no; end;"), "");
+    EXPECT_FALSE(b.IsLabels());
+    ASSERT_EQ(readBlock(b, "; format nolabels labels=left; end;"), "");
+    EXPECT_TRUE(b.IsLabels());
     EXPECT_FALSE(b.IsInterleave());
     EXPECT_TRUE(b.IsDiagonal());
     EXPECT_TRUE(b.IsRectangular());
@@ -323,6 +327,10 @@ TEST(NxsDistancesBlock, Errors) {
         {"; format diagonal=yes;",
          "Token specified (=) is an invalid subcommand for the FORMAT command", false},
         {"; format missing x;", "Expecting '=' but found x instead", false},
+        {"; format labels=right;",
+         "LABELS=RIGHT (labels at the ends of the rows) is not supported: write each row's label "
+         "at its start (LABELS=LEFT)",
+         false},
         {"; taxlabels a;",
          "NEWTAXA must have been specified in DIMENSIONS command to use the TAXLABELS command in "
          "a DISTANCES block",

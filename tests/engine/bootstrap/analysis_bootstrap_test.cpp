@@ -108,7 +108,7 @@ TEST(Vorura_InitBootstrap, FreezesTheRowsOfTheTable) {
     ASSERT_TRUE(c);
     EXPECT_EQ(c->GetNumTaxa(), 6u);
     std::vector<Set> expected;
-    ForEachTableSplit(a.Vorura().GetMultiSplitsRecords(), 6, print,
+    ForEachPrintedSplit(a.Vorura().GetMultiSplitsRecords(), 6, print,
                       [&](unsigned, const splitSupportingPositionsRecord& rec, bool) {
                           expected.push_back(*rec.GetRefSplit());
                       });

@@ -118,7 +118,8 @@ TEST(CommandOptions, TablesDescribeTheirOptionsForHelp) {
     EXPECT_EQ(info[1].kind, OptionKind::yesNo);
     EXPECT_STREQ(info[4].name, "FOrmat");
     EXPECT_EQ(info[4].kind, OptionKind::keyword);
-    EXPECT_EQ(info[4].values, (std::vector<std::string>{"Nexus", "Fasta", "Phylip"}));
+    EXPECT_EQ(info[4].values,
+              (std::vector<std::string>{"Nexus", "Fasta", "Phylip", "PHYLIPStrict"}));
     EXPECT_STREQ(info[4].defaultValue, "nexus");
     for (const OptionInfo& o : info) EXPECT_NE(std::string(o.description), "") << o.name;
 

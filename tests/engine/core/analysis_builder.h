@@ -14,7 +14,8 @@
 namespace loxa::engine {
 
 /// An alignment written as text: one row of symbols per taxon, with the gap and missing
-/// characters standing for gaps and missing data.
+/// characters standing for gaps and missing data, and a cell of several states written as
+/// {..} (uncertain) or (..) (polymorphic), stored as missing data with its states.
 struct AlignmentText {
     AlignmentText(std::vector<std::string> taxonLabels, std::vector<std::string> sequences)
         : labels(std::move(taxonLabels)), rows(std::move(sequences)) {}
@@ -35,14 +36,24 @@ struct AlignmentText {
 class BuiltAnalysis {
 public:
     explicit BuiltAnalysis(const AlignmentText& text) {
-        const unsigned npos = text.rows.empty() ? 0 : static_cast<unsigned>(text.rows[0].size());
+        const unsigned npos = text.rows.empty() ? 0 : CellCount(text.rows[0]);
         analysis = std::make_unique<CAnalysis>(
             static_cast<unsigned>(text.rows.size()), npos, text.type, text.symbols.c_str(),
             text.gap, text.missing, text.parameters, CVorura_Parameters{}, sink);
         for (unsigned t = 0; t < text.rows.size(); ++t) {
             analysis->SetTaxonLabel(t, text.labels[t]);
-            for (unsigned p = 0; p < npos; ++p) {
-                const char c = text.rows[t][p];
+            const std::string& row = text.rows[t];
+            EXPECT_EQ(CellCount(row), npos) << row;
+            unsigned p = 0;
+            for (std::size_t i = 0; i < row.size() && p < npos; ++i, ++p) {
+                const char c = row[i];
+                if (c == '{' || c == '(') {
+                    const std::size_t end = row.find_first_of(")}", i);
+                    EXPECT_TRUE(analysis->SetChar(t, p, -2));
+                    analysis->SetStateSet(t, p, {row.substr(i + 1, end - i - 1), c == '('});
+                    i = end;
+                    continue;
+                }
                 const std::size_t k = text.symbols.find(c);
                 const int code = c == text.gap ? -3 : c == text.missing ? -2 : static_cast<int>(k);
                 EXPECT_TRUE(k != std::string::npos || code < 0) << c;
@@ -52,6 +63,14 @@ public:
         for (unsigned p = 0; p < npos; ++p)
             analysis->SetOriginalPosNumber(
                 p, text.positionNumbers.empty() ? p + 1 : text.positionNumbers[p]);
+    }
+
+    /// The number of cells of a row as text, a state set counting as one.
+    static unsigned CellCount(const std::string& row) {
+        unsigned n = 0;
+        for (std::size_t i = 0; i < row.size(); ++i, ++n)
+            if (row[i] == '{' || row[i] == '(') i = row.find_first_of(")}", i);
+        return n;
     }
 
     CAnalysis& operator*() { return *analysis; }

@@ -116,12 +116,68 @@ TEST(SequenceOutput, AlignmentAsPhylipAndFasta) {
         "GGGGCCCCTT\n>abcdefghijklmnopqrstuvwxyz01XY\nTTTTAAAA--\n");
     EXPECT_EQ(Written([&](std::ostream& os) { OutputSequence_fasta(os, *a, 1); }),
               ">it's-a\nAC-?ACGTAA\n");
+    // Strict PHYLIP: names of exactly 10 characters, distinct, each sequence in one line.
+    EXPECT_EQ(Written([&](std::ostream& os) {
+                  OutputAllSequences(os, *a, SequenceFormat::phylipStrict, 4);
+              }),
+              "   4   10\nAlpha     ACGTACGTAC\nit's-a    AC-?ACGTAA\nabcdefghijGGGGCCCCTT\n"
+              "abcdefgh_1TTTTAAAA--\n");
 
     // FASTA keeps whole labels, and makes them distinct and one word all the same.
     BuiltAnalysis b(AlignmentText{{"a\tb", "a_b"}, {"A", "C"}});
     EXPECT_EQ(
         Written([&](std::ostream& os) { OutputAllSequences(os, *b, SequenceFormat::fasta, 50); }),
         ">a_b\nA\n>a_b_1\nC\n");
+}
+
+TEST(SequenceOutput, CellsOfSeveralStates) {
+    const std::string protein = "ACDEFGHIKLMNPQRSTVWY*";
+    const std::string aminoAcids = protein.substr(0, 20);
+    const struct {
+        const char* what;
+        DataTypesEnum type;
+        std::string symbols;
+        char missing;
+        std::string row;
+        std::string letters;
+        unsigned unnamed;
+        std::string nexus;
+    } cases[] = {
+        {"every set of bases has a code", DataTypesEnum::dna, "ACGT", '?',
+         "{AG}{CT}{AC}{GT}{CG}{AT}{ACT}{CGT}{ACG}{AGT}{ACGT}", "RYMKSWHBVDN", 0, "RYMKSWHBVDN"},
+        {"a polymorphism: its code in FASTA, itself in NEXUS", DataTypesEnum::dna, "ACGT", '?',
+         "A(AG)?-", "AR?-", 0, "A(AG)?-"},
+        {"RNA", DataTypesEnum::rna, "ACGU", '?', "{AU}{CGU}", "WB", 0, "WB"},
+        {"missing data of an import", DataTypesEnum::dna, "ACGT", 'N', "AN{ACGT}", "A?N", 0, "A?N"},
+        {"protein", DataTypesEnum::protein, protein, 'X', "{DN}{EQ}{" + aminoAcids + "}X{AC}",
+         "BZX??", 1, "BZX?{AC}"},
+        {"other symbols than those of the type", DataTypesEnum::dna, "ACGTZ", '?', "{AG}Z", "?Z", 1,
+         "{AG}Z"},
+        {"standard data", DataTypesEnum::standard, "012", '?', "0(01){12}", "0??", 2, "0(01){12}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlignmentText text{{"a", "b"}, {c.row, c.row}};
+        text.type = c.type;
+        text.symbols = c.symbols;
+        text.missing = c.missing;
+        BuiltAnalysis a(text);
+        unsigned unnamed = 0;
+        EXPECT_EQ(Written([&](std::ostream& os) {
+                      unnamed = OutputAllSequences(os, *a, SequenceFormat::fasta, 0);
+                  }),
+                  ">a\n" + c.letters + "\n>b\n" + c.letters + "\n");
+        EXPECT_EQ(unnamed, 2 * c.unnamed);
+        const std::string nexus = Written([&](std::ostream& os) {
+            unnamed = OutputAllSequences(os, *a, SequenceFormat::nexus, 0);
+        });
+        EXPECT_EQ(unnamed, 0u);
+        EXPECT_NE(nexus.find("\n" + Row("a", c.nexus)), std::string::npos) << nexus;
+        // Missing data are written as ? where the missing symbol is a residue code.
+        const char missing =
+            c.missing == '?' || c.type == DataTypesEnum::standard ? c.missing : '?';
+        EXPECT_NE(nexus.find(std::string(" MISSING=") + missing + " "), std::string::npos) << nexus;
+    }
 }
 
 TEST(SequenceOutput, BlocksOfFiftyPositions) {
@@ -213,6 +269,7 @@ TEST(SequenceOutput, ConsensusHasNoPhylipForm) {
     BuiltAnalysis a(AlignmentText{{"a", "b"}, {"A", "C"}});
     std::ostringstream os;
     EXPECT_THROW(OutputConsensusSequence(os, *a, SequenceFormat::phylip, 50), InternalError);
+    EXPECT_THROW(OutputConsensusSequence(os, *a, SequenceFormat::phylipStrict, 50), InternalError);
     EXPECT_EQ(os.str(), "");
 }
 

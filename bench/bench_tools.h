@@ -1,9 +1,9 @@
-#ifndef LOXA_BENCH_COMMON_BENCH_TOOLS_H
-#define LOXA_BENCH_COMMON_BENCH_TOOLS_H
+#ifndef LOXA_BENCH_BENCH_TOOLS_H
+#define LOXA_BENCH_BENCH_TOOLS_H
 
 /**
  * @file
- * @brief What the benchmark programs share: reading number options, timing, medians.
+ * @brief Option values, clocks and medians shared by the benchmark programs.
  */
 
 #include <algorithm>
@@ -34,21 +34,10 @@ template <class T> T Value(const std::string& option, const char* text) {
     throw std::runtime_error("bad value \"" + std::string(text) + "\" of " + option);
 }
 
-/// The seconds since @p from.
-inline double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-inline double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 /**
- * @brief Reads the simulation option @p option (--taxa, --sites, --scale, --gaps, --missing,
- * --seed, as loxa_simulate takes them) with its value @p value into @p sim; false when
- * @p option is none of them.
+ * @brief Reads the option @p option with the value @p value into @p sim when it is one of
+ * the simulation options --taxa, --sites, --scale, --gaps, --missing and --seed (as
+ * loxa_simulate names them); false for any other option.
  */
 inline bool ReadSimulationOption(const std::string& option, const char* value,
                                  SimulationOptions& sim) {
@@ -67,6 +56,30 @@ inline bool ReadSimulationOption(const std::string& option, const char* value,
     else
         return false;
     return true;
+}
+
+/**
+ * @brief Calls @p read(option, value) for every pair of the command line; @p read returns
+ * false for an option it does not know, which is an error, as is an option without a value.
+ */
+template <class Read> void ReadOptions(int argc, char** argv, Read read) {
+    for (int i = 1; i < argc; i += 2) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) throw std::runtime_error("option " + option + " needs a value");
+        if (!read(option, argv[i + 1])) throw std::runtime_error("unknown option " + option);
+    }
+}
+
+/// The seconds since @p from.
+inline double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+/// The median of @p v, which must not be empty.
+inline double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
 } // namespace loxa::bench
