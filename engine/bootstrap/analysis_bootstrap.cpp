@@ -1,6 +1,7 @@
 #include "engine/bootstrap/analysis_bootstrap.h"
 
 #include <algorithm>
+#include <future>
 #include <sstream>
 #include <string>
 
@@ -16,9 +17,6 @@ namespace {
 
 /// Below this many frozen splits a replicate is evaluated on one thread.
 constexpr unsigned PARALLEL_SPLITS = 256;
-
-/// Room reserved per frozen split, when the number of splits is not limited.
-constexpr unsigned UNLIMITED_RESERVE = 100;
 
 /// A batch of replicates fills whole strides of their weights.
 constexpr unsigned BATCH_ALIGN = ReplicateWeights::STRIDE_ALIGN;
@@ -57,16 +55,16 @@ std::unique_ptr<CVorura_Bootstrap> Vorura_InitBootstrap(CAnalysis& analysis,
     }
     vorura->sortMultiSplitsAccordingParameter(param_pr);
     const std::vector<splitSupportingPositionsRecord*>& records = vorura->GetMultiSplitsRecords();
-    const unsigned reserve =
-        param_pr.nbest == DEFAULTVoruraPrintNBest ? UNLIMITED_RESERVE : param_pr.nbest;
+    unsigned frozen = 0;
+    ForEachPrintedSplit(
+        records, analysis.GetNumTaxa(), param_pr,
+        [&frozen](unsigned, const splitSupportingPositionsRecord&, bool) { ++frozen; });
     auto container = std::make_unique<CVorura_Bootstrap>(
-        analysis.GetNumTaxa(),
-        static_cast<unsigned>(std::min<std::size_t>(reserve, records.size())),
-        analysis.GetParameters(), analysis.GetVoruraParameters());
+        analysis.GetNumTaxa(), frozen, analysis.GetParameters(), analysis.GetVoruraParameters());
     ForEachPrintedSplit(records, analysis.GetNumTaxa(), param_pr,
-                      [&](unsigned, const splitSupportingPositionsRecord& rec, bool) {
-                          container->append_split(rec, numReps);
-                      });
+                        [&](unsigned, const splitSupportingPositionsRecord& rec, bool) {
+                            container->append_split(rec, numReps);
+                        });
     return container;
 }
 
@@ -128,10 +126,17 @@ void RunNonParametricBootstrap(CAnalysis& original, CVorura_Bootstrap& container
         fit, BATCH_ALIGN, std::clamp(numReplicates, BATCH_ALIGN, ReplicateWeights::MAX_REPS)));
     std::unique_ptr<CFrozenSplitEvaluator> evaluator;
     std::unique_ptr<CWeightedSupport> weighted;
-    std::vector<BootstrapReplicateCounts> counts;
     for (unsigned done = 0; done < numReplicates;) {
         const unsigned n = std::min(batch, numReplicates - done);
-        const ReplicateWeights weights = ReplicateWeights::Draw(random, numPos, n);
+        // The random numbers are drawn, in their order, while the kernels are made.
+        std::future<ReplicateWeights> drawn = std::async(std::launch::async, [&random, numPos, n] {
+            return ReplicateWeights::Draw(random, numPos, n);
+        });
+        if (!evaluator && options.method == BootstrapMethod::weighted) {
+            evaluator = std::make_unique<CFrozenSplitEvaluator>(original, options.numThreads);
+            weighted = std::make_unique<CWeightedSupport>(*evaluator);
+        }
+        const ReplicateWeights weights = drawn.get();
         if (options.method == BootstrapMethod::literal || !weights.FitBytes()) {
             for (unsigned r = 0; r < n; ++r) {
                 sink.Message(mark(done + r));
@@ -142,10 +147,6 @@ void RunNonParametricBootstrap(CAnalysis& original, CVorura_Bootstrap& container
             }
             done += n;
             continue;
-        }
-        if (!evaluator) {
-            evaluator = std::make_unique<CFrozenSplitEvaluator>(original, options.numThreads);
-            weighted = std::make_unique<CWeightedSupport>(*evaluator);
         }
         // Each replicate's mark and warnings appear once the share of the work that stands
         // for it is done, as the replicates analysed one by one would show them.
@@ -158,14 +159,12 @@ void RunNonParametricBootstrap(CAnalysis& original, CVorura_Bootstrap& container
             }
         };
         const std::size_t numSplits = container.GetNumSplits();
-        weighted->Evaluate(
-            container, ParametersOf(original), weights, counts, [&](std::size_t splitsDone) {
-                const double share = numSplits ? static_cast<double>(splitsDone) / numSplits : 1.0;
-                showUpTo(static_cast<unsigned>(share * n));
-                report(done + share * n);
-            });
+        weighted->Evaluate(container, ParametersOf(original), weights, [&](std::size_t splitsDone) {
+            const double share = numSplits ? static_cast<double>(splitsDone) / numSplits : 1.0;
+            showUpTo(static_cast<unsigned>(share * n));
+            report(done + share * n);
+        });
         showUpTo(n);
-        container.AppendReplicates(counts, n);
         done += n;
     }
     sink.Line(" finished.\n");

@@ -6,35 +6,58 @@
 
 namespace loxa::engine {
 
+namespace {
+
+/// The most replicates an entry makes room for ahead.
+constexpr unsigned RESERVED_REPS = 1000;
+
+} // namespace
+
 CVorura_BootstrapOfSplit::CVorura_BootstrapOfSplit(const splitSupportingPositionsRecord& sspr,
                                                    unsigned num)
     : refSplit(*sspr.GetRefSplit()),
       ancestralSplit(sspr.getAncestralSplit() ? *sspr.getAncestralSplit() : TaxonSet()),
       hasAncestralSplit(sspr.getAncestralSplit() != nullptr), original(sspr) {
+    PointToOwnSets();
+    // Replicates beyond these grow the arrays as they come.
+    ReserveMore(std::min(num, RESERVED_REPS));
+}
+
+void CVorura_BootstrapOfSplit::PointToOwnSets() {
     original.refSplit = &refSplit;
     original.ancestralSplit = hasAncestralSplit ? &ancestralSplit : nullptr;
-    total.reserve(num);
-    ig.reserve(num);
-    og.reserve(num);
 }
 
 CVorura_BootstrapOfSplit::CVorura_BootstrapOfSplit(const CVorura_BootstrapOfSplit& other)
-    : original(nullptr) {
-    *this = other;
+    : refSplit(other.refSplit), ancestralSplit(other.ancestralSplit),
+      hasAncestralSplit(other.hasAncestralSplit), original(other.original), total(other.total),
+      ig(other.ig), og(other.og) {
+    PointToOwnSets();
+}
+
+CVorura_BootstrapOfSplit::CVorura_BootstrapOfSplit(CVorura_BootstrapOfSplit&& other) noexcept
+    : refSplit(other.refSplit), ancestralSplit(other.ancestralSplit),
+      hasAncestralSplit(other.hasAncestralSplit), original(other.original),
+      total(std::move(other.total)), ig(std::move(other.ig)), og(std::move(other.og)) {
+    PointToOwnSets();
 }
 
 CVorura_BootstrapOfSplit&
 CVorura_BootstrapOfSplit::operator=(const CVorura_BootstrapOfSplit& other) {
+    CVorura_BootstrapOfSplit copy(other);
+    return *this = std::move(copy);
+}
+
+CVorura_BootstrapOfSplit&
+CVorura_BootstrapOfSplit::operator=(CVorura_BootstrapOfSplit&& other) noexcept {
     refSplit = other.refSplit;
     ancestralSplit = other.ancestralSplit;
     hasAncestralSplit = other.hasAncestralSplit;
     original = other.original;
-    // The copy's record points to the copy's own sets.
-    original.refSplit = &refSplit;
-    original.ancestralSplit = hasAncestralSplit ? &ancestralSplit : nullptr;
-    total = other.total;
-    ig = other.ig;
-    og = other.og;
+    total = std::move(other.total);
+    ig = std::move(other.ig);
+    og = std::move(other.og);
+    PointToOwnSets();
     return *this;
 }
 
@@ -42,6 +65,19 @@ void CVorura_BootstrapOfSplit::append_bootstrapResult(const BootstrapReplicateCo
     total.push_back(counts.total);
     ig.push_back(counts.ig);
     og.push_back(counts.og);
+}
+
+void CVorura_BootstrapOfSplit::AppendReps(const BootstrapReplicateCounts* counts, unsigned n) {
+    for (unsigned r = 0; r < n; ++r) {
+        total.push_back(counts[r].total);
+        ig.push_back(counts[r].ig);
+        og.push_back(counts[r].og);
+    }
+}
+
+void CVorura_BootstrapOfSplit::KeepReps(unsigned n) {
+    for (std::vector<unsigned>* v : {&total, &ig, &og})
+        v->resize(std::min<std::size_t>(n, v->size()));
 }
 
 void CVorura_BootstrapOfSplit::ReserveMore(unsigned more) {
@@ -92,12 +128,32 @@ void CVorura_Bootstrap::AppendReplicates(const std::vector<BootstrapReplicateCou
     if (counts.size() != std::size_t{numReps} * bootstrap_vec.size())
         throw InternalError("Internal error. A bootstrap replicate has counts of other splits "
                             "than the frozen ones.");
+    BeginReplicates(numReps);
+    for (unsigned i = 0; i < GetNumSplits(); ++i)
+        AppendEntryReplicates(i, counts.data() + std::size_t{i} * numReps, numReps);
+    CompleteReplicates(numReps);
+}
+
+void CVorura_Bootstrap::BeginReplicates(unsigned numReps) {
     // Room first: running out of memory then leaves every entry with the same replicates.
     for (CVorura_BootstrapOfSplit& entry : bootstrap_vec) entry.ReserveMore(numReps);
-    for (std::size_t i = 0; i < bootstrap_vec.size(); ++i)
-        for (unsigned r = 0; r < numReps; ++r)
-            bootstrap_vec[i].append_bootstrapResult(counts[i * numReps + r]);
+}
+
+void CVorura_Bootstrap::AppendEntryReplicates(unsigned i, const BootstrapReplicateCounts* counts,
+                                              unsigned numReps) {
+    bootstrap_vec[i].AppendReps(counts, numReps);
+}
+
+void CVorura_Bootstrap::CompleteReplicates(unsigned numReps) {
+    for (const CVorura_BootstrapOfSplit& entry : bootstrap_vec)
+        if (entry.GetNumReps() != numReplicates + numReps)
+            throw InternalError("Internal error. A frozen split lacks the counts of a bootstrap "
+                                "replicate.");
     numReplicates += numReps;
+}
+
+void CVorura_Bootstrap::AbandonReplicates() {
+    for (CVorura_BootstrapOfSplit& entry : bootstrap_vec) entry.KeepReps(numReplicates);
 }
 
 unsigned CVorura_Bootstrap::detReps_A_hasHigherSupportThan_B(unsigned splitA,

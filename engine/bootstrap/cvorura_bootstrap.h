@@ -49,7 +49,8 @@ struct BootstrapSummary {
  */
 class CVorura_BootstrapOfSplit {
 public:
-    /// The entry of the split of @p sspr, with room for @p num replicates.
+    /// The entry of the split of @p sspr, with room for @p num replicates (for at most 1000
+    /// ahead).
     CVorura_BootstrapOfSplit(const splitSupportingPositionsRecord& sspr, unsigned num);
 
     unsigned GetNumReps() const { return static_cast<unsigned>(total.size()); }
@@ -66,8 +67,12 @@ public:
     /// The total support in every replicate, in replicate order.
     const std::vector<unsigned>& GetRepTotals() const { return total; }
     void append_bootstrapResult(const BootstrapReplicateCounts& counts);
+    /// Appends the counts of @p n replicates.
+    void AppendReps(const BootstrapReplicateCounts* counts, unsigned n);
     /// Makes room for @p more replicates, so that appending them cannot fail.
     void ReserveMore(unsigned more);
+    /// Keeps the first @p n replicates.
+    void KeepReps(unsigned n);
 
     /**
      * @brief The smallest and largest value of @p type over the replicates, the lower and
@@ -80,9 +85,14 @@ public:
                                                   double confidence_limit) const;
 
     CVorura_BootstrapOfSplit(const CVorura_BootstrapOfSplit& other);
+    CVorura_BootstrapOfSplit(CVorura_BootstrapOfSplit&& other) noexcept;
     CVorura_BootstrapOfSplit& operator=(const CVorura_BootstrapOfSplit& other);
+    CVorura_BootstrapOfSplit& operator=(CVorura_BootstrapOfSplit&& other) noexcept;
 
 private:
+    /// Points the original record to this entry's own sets.
+    void PointToOwnSets();
+
     TaxonSet refSplit;
     /// The split the original split was found from; the reference split itself when it
     /// occurs in the data.
@@ -126,6 +136,21 @@ public:
      * replicate r are @p counts[i * numReps + r].
      */
     void AppendReplicates(const std::vector<BootstrapReplicateCounts>& counts, unsigned numReps);
+
+    /**
+     * @brief Records @p numReps replicates entry by entry, the entries on several threads:
+     * BeginReplicates() makes room in every entry (or throws, changing nothing), then
+     * AppendEntryReplicates() gives each entry its counts, each entry from one thread at a
+     * time, and CompleteReplicates() counts the replicates once every entry has them.
+     */
+    void BeginReplicates(unsigned numReps);
+    /// The counts of entry @p i in the replicates begun, @p numReps of them at @p counts.
+    void AppendEntryReplicates(unsigned i, const BootstrapReplicateCounts* counts,
+                               unsigned numReps);
+    /// Throws an InternalError unless every entry holds the replicates begun.
+    void CompleteReplicates(unsigned numReps);
+    /// Drops the counts of replicates begun but not completed, from every entry.
+    void AbandonReplicates();
 
     unsigned GetNumSplits() const { return static_cast<unsigned>(bootstrap_vec.size()); }
     unsigned GetNumTaxa() const { return numTaxa; }

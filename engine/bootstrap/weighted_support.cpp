@@ -90,6 +90,8 @@ void SumWeights(const ReplicateWeights& weights, std::size_t n, ColumnOf columnO
 } // namespace
 
 struct CWeightedSupport::Scratch {
+    /// The counts of the split being evaluated, in every replicate.
+    std::vector<BootstrapReplicateCounts> out;
     /// The statuses of every position for the split, before the filter.
     std::vector<SplitSupPosEnum> ig;
     std::vector<SplitSupPosEnum> og;
@@ -183,9 +185,8 @@ const TaxonSet& CWeightedSupport::LetterSet(const Letter& l) const {
     return evaluator.Data().splits->getSplitsMap().GetSplit(l.entry);
 }
 
-void CWeightedSupport::Evaluate(const CVorura_Bootstrap& container, const SupportParameters& par,
+void CWeightedSupport::Evaluate(CVorura_Bootstrap& container, const SupportParameters& par,
                                 const ReplicateWeights& weights,
-                                std::vector<BootstrapReplicateCounts>& counts,
                                 const std::function<void(std::size_t)>& progress) {
     if (!weights.FitBytes() || weights.NumPos() != numPos)
         throw InternalError("Internal error. The weights of the bootstrap replicates do not fit "
@@ -201,17 +202,27 @@ void CWeightedSupport::Evaluate(const CVorura_Bootstrap& container, const Suppor
     }
     const std::size_t numSplits = container.GetNumSplits();
     const unsigned numReps = weights.NumReps();
-    counts.assign(numSplits * numReps, {});
+    container.BeginReplicates(numReps);
     std::atomic<std::size_t> done{0};
-    evaluator.ParallelFor(numSplits, CHUNK,
-                          [&](std::size_t begin, std::size_t end, unsigned worker) {
-                              for (std::size_t i = begin; i < end; ++i)
-                                  EvaluateSplit(*scratch[worker], evaluator.Kernel(worker),
-                                                container.GetRefSplit(static_cast<unsigned>(i)),
-                                                par, weights, counts.data() + i * numReps);
-                              const std::size_t now = done += end - begin;
-                              if (worker == 0 && progress) progress(now);
-                          });
+    try {
+        evaluator.ParallelFor(
+            numSplits, CHUNK, [&](std::size_t begin, std::size_t end, unsigned worker) {
+                Scratch& s = *scratch[worker];
+                s.out.resize(numReps);
+                for (std::size_t i = begin; i < end; ++i) {
+                    const auto entry = static_cast<unsigned>(i);
+                    EvaluateSplit(s, evaluator.Kernel(worker), container.GetRefSplit(entry), par,
+                                  weights, s.out.data());
+                    container.AppendEntryReplicates(entry, s.out.data(), numReps);
+                }
+                const std::size_t now = done += end - begin;
+                if (worker == 0 && progress) progress(now);
+            });
+    } catch (...) {
+        container.AbandonReplicates();
+        throw;
+    }
+    container.CompleteReplicates(numReps);
     if (progress) progress(numSplits);
 }
 

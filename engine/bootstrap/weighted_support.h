@@ -45,15 +45,15 @@ public:
     CWeightedSupport& operator=(const CWeightedSupport&) = delete;
 
     /**
-     * @brief The counts of every entry of @p container in every replicate of @p weights,
-     * evaluated with @p par: entry i in replicate r at @p counts[i * NumReps() + r].
+     * @brief Counts the support of every entry of @p container in every replicate of
+     * @p weights, evaluated with @p par, and records the replicates in the container.
      *
      * The weights must fit their bytes (ReplicateWeights::FitBytes()). @p progress, when
      * given, is called on the calling thread from time to time with the number of entries
-     * done.
+     * done. When the counting fails (no memory), the container is left as it was.
      */
-    void Evaluate(const CVorura_Bootstrap& container, const SupportParameters& par,
-                  const ReplicateWeights& weights, std::vector<BootstrapReplicateCounts>& counts,
+    void Evaluate(CVorura_Bootstrap& container, const SupportParameters& par,
+                  const ReplicateWeights& weights,
                   const std::function<void(std::size_t entriesDone)>& progress = {});
 
 private:

@@ -109,9 +109,9 @@ TEST(Vorura_InitBootstrap, FreezesTheRowsOfTheTable) {
     EXPECT_EQ(c->GetNumTaxa(), 6u);
     std::vector<Set> expected;
     ForEachPrintedSplit(a.Vorura().GetMultiSplitsRecords(), 6, print,
-                      [&](unsigned, const splitSupportingPositionsRecord& rec, bool) {
-                          expected.push_back(*rec.GetRefSplit());
-                      });
+                        [&](unsigned, const splitSupportingPositionsRecord& rec, bool) {
+                            expected.push_back(*rec.GetRefSplit());
+                        });
     ASSERT_EQ(c->GetNumSplits(), expected.size());
     EXPECT_LE(c->GetNumSplits(), 3u);
     for (unsigned i = 0; i < c->GetNumSplits(); ++i) {
@@ -227,8 +227,8 @@ TEST(CWeightedSupport, HeavyWeightsAsInTheReplicateTheyStandFor) {
             weights.Add(static_cast<unsigned>(rng() % (r + 3)) * 7 % a->Analysis().GetNumPos(), r);
     CFrozenSplitEvaluator evaluator(a->Analysis(), 2);
     CWeightedSupport weighted(evaluator);
-    std::vector<BootstrapReplicateCounts> counts;
-    weighted.Evaluate(*c, a->Vorura().CurrentParameters(), weights, counts);
+    weighted.Evaluate(*c, a->Vorura().CurrentParameters(), weights);
+    ASSERT_EQ(c->GetNumReplicates(), 4u);
     for (unsigned r = 0; r < 4; ++r) {
         const std::unique_ptr<CAnalysis> replicate =
             MakeResampledReplicate(a->Analysis(), weights.Sources(r));
@@ -243,7 +243,7 @@ TEST(CWeightedSupport, HeavyWeightsAsInTheReplicateTheyStandFor) {
             ComputeSupportingPos_reference(data, a->Vorura().CurrentParameters(), c->GetRefSplit(i),
                                            c->GetRefSplit(i).Complement(replicate->GetTaxonMask()),
                                            &rec, ig.data(), og.data());
-            EXPECT_EQ(counts[i * 4 + r],
+            EXPECT_EQ(c->GetEntry(i).GetRep(r),
                       (BootstrapReplicateCounts{rec.getTotalSupport(), rec.getIgSupport(),
                                                 rec.getOgSupport()}))
                 << "split " << i << ", replicate " << r;
@@ -279,9 +279,8 @@ TEST(ReplicateWeights, DrawsAndExactCounts) {
         Vorura_InitBootstrap(a->Analysis(), parameters_printMultiSplits{}, 1);
     CFrozenSplitEvaluator evaluator(a->Analysis(), 1);
     CWeightedSupport weighted(evaluator);
-    std::vector<BootstrapReplicateCounts> counts;
-    EXPECT_THROW(weighted.Evaluate(*c, a->Vorura().CurrentParameters(), heavy, counts),
-                 InternalError);
+    EXPECT_THROW(weighted.Evaluate(*c, a->Vorura().CurrentParameters(), heavy), InternalError);
+    EXPECT_EQ(c->GetNumReplicates(), 0u);
 }
 
 } // namespace

@@ -126,6 +126,21 @@ TEST(CVorura_Bootstrap, ReplicatesAndPairwiseComparison) {
     EXPECT_EQ(container.detReps_A_hasHigherSupportThan_B(2, 0), 1u);
     EXPECT_THROW(container.AppendReplicate({{1, 0, 0}}), InternalError);
     EXPECT_EQ(container.GetNumReps(0), 3u);
+
+    // Replicates recorded entry by entry count once every entry has them; abandoned, they
+    // leave no trace.
+    const BootstrapReplicateCounts two[] = {{8, 1, 1}, {9, 1, 1}};
+    container.BeginReplicates(2);
+    container.AppendEntryReplicates(2, two, 2);
+    container.AppendEntryReplicates(0, two, 2);
+    EXPECT_THROW(container.CompleteReplicates(2), InternalError);
+    container.AbandonReplicates();
+    for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(container.GetNumReps(i), 3u);
+    container.BeginReplicates(2);
+    for (const unsigned i : {1u, 0u, 2u}) container.AppendEntryReplicates(i, two, 2);
+    container.CompleteReplicates(2);
+    EXPECT_EQ(container.GetNumReplicates(), 5u);
+    EXPECT_EQ(container.GetEntry(1).GetRep(4), two[1]);
 }
 
 } // namespace
