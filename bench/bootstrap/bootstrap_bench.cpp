@@ -11,10 +11,12 @@
  * the runs are reported with their ratio. The literal method (each replicate built as an
  * alignment, its splits computed and every frozen split evaluated on it) is timed on the first
  * few replicates, its time extrapolated to all of them, and its records compared with those of
- * the weighted method.
+ * the weighted method. With --output yes the output of PrVoruraBootstrap, the comparison
+ * matrix of all frozen splits included, is written into a stream that only counts it.
  *
  *   loxa_bootstrap_bench [--taxa N] [--sites N] [--scale X] [--gaps X] [--missing X]
  *                        [--seed N] [--reps N] [--runs N] [--threads N] [--literal N]
+ *                        [--output yes|no]
  */
 
 #include <algorithm>
@@ -23,6 +25,7 @@
 #include <iostream>
 #include <memory>
 #include <stdexcept>
+#include <streambuf>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +34,7 @@
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
 #include "engine/bootstrap/analysis_bootstrap.h"
+#include "engine/output/bootstrap_table.h"
 #include "engine/splits/analysis_splits.h"
 #include "engine/support/analysis_support.h"
 
@@ -46,6 +50,25 @@ using loxa::bench::Median;
 using loxa::bench::Seconds;
 using loxa::bench::Value;
 
+/// A stream buffer that counts what is written to it and keeps nothing.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t Count() const { return count; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (c != traits_type::eof()) ++count;
+        return c;
+    }
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        count += static_cast<std::size_t>(n);
+        return n;
+    }
+
+private:
+    std::size_t count = 0;
+};
+
 struct Options {
     loxa::bench::SimulationOptions sim;
     unsigned reps = 100;
@@ -53,6 +76,8 @@ struct Options {
     unsigned threads = 0;
     /// Replicates analysed by the literal method; 0 for none.
     unsigned literal = 2;
+    /// Whether the output of PrVoruraBootstrap, comparison matrix included, is written.
+    bool output = false;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -72,6 +97,8 @@ Options ParseOptions(int argc, char** argv) {
             o.threads = Value<unsigned>(opt, v);
         else if (opt == "--literal")
             o.literal = Value<unsigned>(opt, v);
+        else if (opt == "--output")
+            o.output = std::string(v) != "no";
         else
             return false;
         return true;
@@ -123,6 +150,16 @@ int Run(const Options& o) {
               << "occurring-split analysis: " << analysisTime << " s\n"
               << "bootstrap: " << bootstrapTime << " s, " << std::setprecision(2)
               << bootstrapTime / analysisTime << " times the analysis\n";
+
+    if (o.output) {
+        CountingBuffer counted;
+        std::ostream out(&counted);
+        const Clock::time_point start = Clock::now();
+        loxa::engine::printBootstrapValues(out, *weighted,
+                                           loxa::engine::parameters_printMultiSplits{}, 0.95);
+        std::cout << std::setprecision(3) << "PrVoruraBootstrap output: " << Seconds(start)
+                  << " s, " << counted.Count() << " bytes\n";
+    }
 
     if (o.literal > 0) {
         const unsigned n = std::min(o.literal, o.reps);

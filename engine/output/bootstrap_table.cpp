@@ -29,8 +29,10 @@ constexpr int LIMIT_WIDTH = 6;
 constexpr int MEAN_WIDTH = 10;
 constexpr std::size_t MATRIX_WIDTH = 6;
 
-/// Rows of the matrix computed together, and the work from which they are spread over threads.
+/// Rows of the matrix computed together, columns handed to a worker at a time, and the work
+/// from which the columns are spread over threads.
 constexpr std::size_t MATRIX_BLOCK = 64;
+constexpr std::size_t MATRIX_COLUMNS = 256;
 constexpr std::size_t PARALLEL_WORK = std::size_t{1} << 22;
 
 void PrintSummary(std::ostream& os, const BootstrapSummary& s) {
@@ -48,21 +50,66 @@ void AppendEntry(std::string& line, unsigned value) {
     line.append(digits, n);
 }
 
-/// Row @p i of the matrix, with its number and line end.
-void MatrixRow(const CVorura_Bootstrap& container, unsigned i, std::string& line) {
+/// Writes @p value right-aligned into the MATRIX_WIDTH characters at @p field; it must have
+/// fewer digits.
+void WriteEntry(char* field, unsigned value) {
+    char* p = field + MATRIX_WIDTH;
+    do {
+        *--p = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value);
+    while (p > field) *--p = ' ';
+}
+
+/// The number of replicates in which total support @p a is greater than @p b.
+unsigned Higher(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
+    unsigned count = 0;
+    for (std::size_t r = 0; r < a.size(); ++r) count += a[r] > b[r];
+    return count;
+}
+
+/**
+ * @brief Rows @p first .. @p first + count - 1 of the matrix into @p lines, with their
+ * numbers and line ends; the columns on the workers of @p pool (null: this thread).
+ *
+ * The replicates of the block's rows stay in the cache while every column is compared with
+ * them, so that each column's replicates are read once per block rather than once per row.
+ * Numbers below 10^6 fill their fields exactly, so that each worker writes its columns'
+ * fields in place; larger ones (a million replicates or splits) are appended row by row.
+ */
+void MatrixRows(const CVorura_Bootstrap& container, unsigned first, unsigned count,
+                std::vector<std::string>& lines, CWorkerPool* pool) {
     const unsigned n = container.GetNumSplits();
-    line.clear();
-    line.reserve((std::size_t{n} + 1) * MATRIX_WIDTH + 1);
-    AppendEntry(line, i + 1);
-    const std::vector<unsigned>& a = container.GetEntry(i).GetRepTotals();
-    for (unsigned j = 0; j < n; ++j) {
-        const std::vector<unsigned>& b = container.GetEntry(j).GetRepTotals();
-        unsigned higher = 0;
-        if (j != i)
-            for (std::size_t r = 0; r < a.size(); ++r) higher += a[r] > b[r];
-        AppendEntry(line, higher);
+    const auto totals = [&](unsigned i) -> const std::vector<unsigned>& {
+        return container.GetEntry(i).GetRepTotals();
+    };
+    const auto value = [&](unsigned i, unsigned j) {
+        return i == j ? 0 : Higher(totals(i), totals(j));
+    };
+    if (std::max<std::size_t>(n, container.GetNumReps(first)) >= 1000000) {
+        for (unsigned k = 0; k < count; ++k) {
+            std::string& line = lines[k];
+            line.clear();
+            AppendEntry(line, first + k + 1);
+            for (unsigned j = 0; j < n; ++j) AppendEntry(line, value(first + k, j));
+            line += '\n';
+        }
+        return;
     }
-    line += '\n';
+    for (unsigned k = 0; k < count; ++k) {
+        lines[k].assign((std::size_t{n} + 1) * MATRIX_WIDTH + 1, '\n');
+        WriteEntry(lines[k].data(), first + k + 1);
+    }
+    const auto columns = [&](std::size_t begin, std::size_t end, unsigned) {
+        for (std::size_t j = begin; j < end; ++j)
+            for (unsigned k = 0; k < count; ++k)
+                WriteEntry(lines[k].data() + (j + 1) * MATRIX_WIDTH,
+                           value(first + k, static_cast<unsigned>(j)));
+    };
+    if (pool)
+        pool->ParallelFor(n, MATRIX_COLUMNS, columns);
+    else
+        columns(0, n, 0);
 }
 
 } // namespace
@@ -107,14 +154,7 @@ void PrintBootstrapComparisonMatrix(std::ostream& os, const CVorura_Bootstrap& c
     std::vector<std::string> block(MATRIX_BLOCK);
     for (unsigned first = 0; first < n; first += MATRIX_BLOCK) {
         const unsigned count = std::min<unsigned>(MATRIX_BLOCK, n - first);
-        const auto rows = [&](std::size_t begin, std::size_t end, unsigned) {
-            for (std::size_t k = begin; k < end; ++k)
-                MatrixRow(container, first + static_cast<unsigned>(k), block[k]);
-        };
-        if (pool)
-            pool->ParallelFor(count, 1, rows);
-        else
-            rows(0, count, 0);
+        MatrixRows(container, first, count, block, pool.get());
         for (unsigned k = 0; k < count; ++k) os << block[k];
     }
 }

@@ -138,5 +138,23 @@ TEST(BootstrapTable, MatrixRowsInBlocksAndOnThreads) {
     }
 }
 
+TEST(BootstrapTable, MatrixEntriesWiderThanTheirField) {
+    // A million replicates: a count of seven digits takes seven characters.
+    const Set a = Bits({0});
+    const Set b = Bits({1});
+    CVorura_Bootstrap c(4, 2, {}, {});
+    c.append_split(splitSupportingPositionsRecord(&a), 0);
+    c.append_split(splitSupportingPositionsRecord(&b), 0);
+    const unsigned reps = 1000000;
+    std::vector<BootstrapReplicateCounts> counts(2 * std::size_t{reps}, {1, 0, 0});
+    for (unsigned r = 0; r < reps; ++r) counts[r].total = 2;
+    c.AppendReplicates(counts, reps);
+    const std::vector<std::string> lines =
+        Lines(Written([&](std::ostream& os) { PrintBootstrapComparisonMatrix(os, c, 1); }));
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[6], "     1     01000000");
+    EXPECT_EQ(lines[7], "     2     0     0");
+}
+
 } // namespace
 } // namespace loxa::engine
