@@ -630,9 +630,7 @@ void NxsCharactersBlock::Report(std::ostream& out) {
     out << '\n';
     if (formerly_datablock) out << "Originally read in as a DATA block\n";
 
-    static const char* const kTypeNames[] = {"",           "standard", "DNA",       "RNA",
-                                             "nucleotide", "protein",  "continuous"};
-    out << "  Data type is \"" << kTypeNames[static_cast<int>(datatype)] << "\"\n";
+    out << "  Data type is \"" << DataTypeName(datatype) << "\"\n";
     out << (respectingCase ? "  Respecting case\n" : "  Ignoring case\n");
     out << (tokens ? "  Multicharacter tokens allowed in data matrix\n"
                    : "  Data matrix entries are expected to be single symbols\n");

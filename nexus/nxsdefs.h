@@ -37,6 +37,14 @@ enum class DataTypesEnum {
     continuous = 6
 };
 
+/// The name of a data type as reports show it: "standard", "DNA", "RNA", "nucleotide",
+/// "protein" or "continuous".
+inline const char* DataTypeName(DataTypesEnum type) {
+    static const char* const names[] = {"",           "standard", "DNA",       "RNA",
+                                        "nucleotide", "protein",  "continuous"};
+    return names[static_cast<int>(type)];
+}
+
 /// Where a block's data came from: a NEXUS file or one of the foreign files of an import.
 enum sourceFormatEnum {
     undefined_format = 0,

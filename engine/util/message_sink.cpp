@@ -70,7 +70,8 @@ void MessageSink::WriteToLog(std::string_view text) {
     if (log->Flush()) return;
     const std::string name = log->Name();
     log.reset();
-    Console("\nError: Could not write to the log file \"" + name + "\". Logging has stopped.\n");
+    ConsoleError("\nError: Could not write to the log file \"" + name +
+                 "\". Logging has stopped.\n");
 }
 
 void MessageSink::ShowProgress(const std::string& line) {
