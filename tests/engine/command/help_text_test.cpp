@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
-#include <set>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -61,14 +61,31 @@ TEST(HelpText, LinesFitATerminal) {
     }
 }
 
-TEST(UserGuide, EveryCommandHasItsSection) {
+TEST(UserGuide, EveryCommandHasItsSectionNamingItsOptions) {
     std::ifstream in(std::string(LOXA_SOURCE_DIR) + "/docs/user-guide.md");
     ASSERT_TRUE(in) << "docs/user-guide.md";
-    std::set<std::string> sections;
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("### ", 0) == 0) sections.insert(Upper(line.substr(4)));
-    for (const CommandDescription& c : CSpect::Commands())
-        EXPECT_TRUE(sections.count(Upper(c.keyword))) << "no section \"### " << c.keyword << "\"";
+    // The text of each "### NAME" section, up to the next heading.
+    std::map<std::string, std::string> sections;
+    std::string* section = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("### ", 0) == 0)
+            section = &sections[Upper(line.substr(4))];
+        else if (line.rfind("#", 0) == 0)
+            section = nullptr;
+        else if (section)
+            *section += line + "\n";
+    }
+    for (const CommandDescription& c : CSpect::Commands()) {
+        const auto s = sections.find(Upper(c.keyword));
+        if (s == sections.end()) {
+            ADD_FAILURE() << "no section \"### " << c.keyword << "\"";
+            continue;
+        }
+        if (!c.options) continue;
+        for (const OptionInfo& o : c.options())
+            EXPECT_NE(s->second.find(std::string("`") + o.name), std::string::npos)
+                << "the section " << c.keyword << " does not name its option " << o.name;
+    }
 }
 
 } // namespace
