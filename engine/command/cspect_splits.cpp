@@ -45,6 +45,11 @@ void CSpect::HandleShowSplits(NxsToken& token) {
                        token);
         DemandCommandEnd(token, "ShowSplits");
         printSplitsData_deb(out, *analysis, pos);
+        // The view says itself that the position is out of range; it is an error all the same.
+        if (pos >= analysis->GetNumPos()) {
+            sink.Error(out.str());
+            return;
+        }
     }
     sink.Message(out.str());
 }
