@@ -36,7 +36,7 @@ int main(int argc, char* argv[]) {
     const bool inputIsTerminal = isatty(STDIN_FILENO) == 1;
     const bool messagesToTerminal = isatty(STDERR_FILENO) == 1;
     // A script given with its input not at a terminal runs unattended.
-    const bool batch = line.batch || (!line.file.empty() && !inputIsTerminal);
+    const bool batch = line.batch || (line.file && !inputIsTerminal);
     sink.SetConsoleIsTerminal(messagesToTerminal);
     sink.SetQuiet(line.quiet);
     sink.SetBatch(batch);
@@ -48,6 +48,6 @@ int main(int argc, char* argv[]) {
         return loxa::engine::EXIT_NOT_STARTED;
     }
     spect.SetRunMode({inputIsTerminal && !batch, inputIsTerminal && messagesToTerminal && !batch});
-    spect.Run(line.file.empty() ? nullptr : line.file.c_str());
+    spect.Run(line.file ? line.file->c_str() : nullptr);
     return spect.ExitStatus();
 }

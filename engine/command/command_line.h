@@ -6,6 +6,7 @@
  * @brief The command line of the engine: its flags and the start file.
  */
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,8 @@ struct CommandLine {
     bool quiet = false;
     /// -b, --batch: never wait for an answer.
     bool batch = false;
-    /// The start file; empty when none is given.
-    std::string file;
+    /// The start file, when one is given.
+    std::optional<std::string> file;
     /// For Action::badFlag: what to tell.
     std::string error;
 };

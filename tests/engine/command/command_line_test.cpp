@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,19 +18,20 @@ TEST(CommandLine, FlagsAndTheStartFile) {
         std::vector<std::string> args;
         Action action;
         bool quiet, batch;
-        const char* file;
+        std::optional<std::string> file;
     } cases[] = {
-        {{}, Action::run, false, false, ""},
+        {{}, Action::run, false, false, std::nullopt},
+        {{""}, Action::run, false, false, ""},
         {{"run.nex"}, Action::run, false, false, "run.nex"},
         {{"-q", "run.nex", "--batch"}, Action::run, true, true, "run.nex"},
-        {{"--quiet", "-b"}, Action::run, true, true, ""},
+        {{"--quiet", "-b"}, Action::run, true, true, std::nullopt},
         {{"--", "-odd name.nex"}, Action::run, false, false, "-odd name.nex"},
         {{"-"}, Action::run, false, false, "-"},
-        {{"a.nex", "b.nex"}, Action::tooManyFiles, false, false, ""},
-        {{"-h", "a.nex", "b.nex"}, Action::help, false, false, ""},
-        {{"run.nex", "--version"}, Action::version, false, false, ""},
-        {{"-x", "--help"}, Action::badFlag, false, false, ""},
-        {{"--quite"}, Action::badFlag, false, false, ""},
+        {{"a.nex", "b.nex"}, Action::tooManyFiles, false, false, std::nullopt},
+        {{"-h", "a.nex", "b.nex"}, Action::help, false, false, std::nullopt},
+        {{"run.nex", "--version"}, Action::version, false, false, std::nullopt},
+        {{"-x", "--help"}, Action::badFlag, false, false, std::nullopt},
+        {{"--quite"}, Action::badFlag, false, false, std::nullopt},
         {{"--", "--help"}, Action::run, false, false, "--help"},
     };
     for (const auto& c : cases) {
