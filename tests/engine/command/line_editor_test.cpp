@@ -24,14 +24,14 @@ class Terminal {
 public:
     Terminal() {
         setenv("TERM", "xterm", 1);
-        EXPECT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return;
         in = fdopen(slave, "r");
         out = fdopen(dup(slave), "w");
     }
     ~Terminal() {
         if (typist.joinable()) typist.join();
-        std::fclose(in);
-        std::fclose(out);
+        if (in) std::fclose(in);
+        if (out) std::fclose(out);
         if (master >= 0) close(master);
     }
 
@@ -81,8 +81,11 @@ public:
         return lines;
     }
 
-    std::FILE* in;
-    std::FILE* out;
+    /// Whether the system gave a pseudo-terminal.
+    bool Open() const { return in && out; }
+
+    std::FILE* in = nullptr;
+    std::FILE* out = nullptr;
 
 private:
     int master = -1;
@@ -98,6 +101,7 @@ TEST(LineEditor, KeysEditTheLineAndTheHistorySurvives) {
     std::remove(history.c_str());
     {
         Terminal t;
+        if (!t.Open()) GTEST_SKIP() << "no pseudo-terminal";
         LineEditor editor(t.in, t.out, history);
         t.Type({{"l", "o", "g", "\r"},
                 {UP, "\r"},
@@ -120,6 +124,7 @@ TEST(LineEditor, KeysEditTheLineAndTheHistorySurvives) {
 
 TEST(LineEditor, ALineTooLongIsCutAsFromAPipe) {
     Terminal t;
+    if (!t.Open()) GTEST_SKIP() << "no pseudo-terminal";
     LineEditor editor(t.in, t.out, "");
     t.Type({{std::string(150, 'a'), "\r"}, {}, {"\x04"}});
     // 100 characters, one dropped, the other 49 as the next line.
