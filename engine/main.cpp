@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <clocale>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -47,7 +48,12 @@ int main(int argc, char* argv[]) {
                      "data file.\n\n");
         return loxa::engine::EXIT_NOT_STARTED;
     }
-    spect.SetRunMode({inputIsTerminal && !batch, inputIsTerminal && messagesToTerminal && !batch});
+    const bool lineEditing = inputIsTerminal && messagesToTerminal && !batch;
+    // The line editor reads the keys in the terminal's encoding (letters beyond ASCII in file
+    // names and labels); only the character classes are taken from the environment, so that
+    // numbers are read and written as before.
+    if (lineEditing) std::setlocale(LC_CTYPE, "");
+    spect.SetRunMode({inputIsTerminal && !batch, lineEditing});
     spect.Run(line.file ? line.file->c_str() : nullptr);
     return spect.ExitStatus();
 }

@@ -24,7 +24,8 @@ namespace loxa::engine {
  *
  * The history is read from a file at the start and written back after every line, so that
  * it survives the end of the program however it comes. Only for a terminal: pipes and files
- * are read with ReadInputLine(), exactly as typed.
+ * are read with ReadInputLine(), exactly as typed. Letters beyond ASCII can be typed when
+ * the program has taken LC_CTYPE from the environment (setlocale(LC_CTYPE, "")).
  */
 class LineEditor {
 public:
