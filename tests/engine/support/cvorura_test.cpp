@@ -444,6 +444,7 @@ TEST(CVorura, SearchThroughEverySplitNeedsNoDeepCallStack) {
                                                   "[0-9:]+ left; [0-9]+ new splits evaluated, "
                                                   "best support [1-9][0-9]*\n")))
         << log;
+    EXPECT_NE(log.find("\nEvaluating the occurring splits: "), std::string::npos) << log;
     EXPECT_EQ(log.find("cut short"), std::string::npos);
 }
 
