@@ -39,8 +39,7 @@ void CSpect::HandleImport(NxsToken& token) {
     MyNexusToken ftoken(inf, sink);
     // The file is not on inf_list: its errors are reported without file, line and column.
     importFile = fn;
-    const bool read =
-        ReadFileKeepingData(fn, [&] { return Import(ftoken, options.import, true); });
+    const bool read = ReadFileKeepingData(fn, [&] { return Import(ftoken, options.import, true); });
     importFile.clear();
     if (read && options.import.kind == NxsReader::characters_kind && data->HasMatrix())
         sink.Line("Imported " + std::to_string(data->GetNTax()) + " taxa and " +
