@@ -167,7 +167,7 @@ std::vector<OptionTable<VoruraBootstrapOptions>::Entry> DatafileOption() {
         return true;
     };
     return {{{"Datafile",
-              OptionKind::text,
+              OptionKind::fileName,
               {},
               "",
               "a NEXUS file whose CHARACTERS and DATA blocks are the replicates, instead of "
@@ -396,9 +396,9 @@ const OptionTable<TreeEntropyOutputOptions>& PrTreeEntropiesOptionTable() {
 const OptionTable<ImportCommandOptions>& ImportOptionTable() {
     using O = ImportCommandOptions;
     static const OptionTable<O> table{
-        TextOption<O>(
+        FileNameOption<O>(
             "FRomfile", "a filename", [](O& o, const NxsString& v) { o.file = v; }, "",
-            "the file to read (a name with punctuation or underscores in quotes)"),
+            "the file to read (a name with blanks in single quotes)"),
         KeywordOption<O, nexus::DataTypesEnum>(
             "DAtatype", {{"Dna", NxsReader::dna}, {"Protein", NxsReader::protein}},
             "the datatype (e.g. DNA, Protein, etc.)", "datatype",

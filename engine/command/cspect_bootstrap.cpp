@@ -1,7 +1,7 @@
 // The bootstrap commands: VoruraBootstrap and PrVoruraBootstrap.
 
-#include <chrono>
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +19,7 @@
 #include "engine/output/bootstrap_table.h"
 #include "engine/output/sequence_output.h"
 #include "engine/support/analysis_support.h"
+#include "engine/util/progress.h"
 #include "engine/util/time_and_resource_usage.h"
 #include "nexus/nxsexception.h"
 
@@ -33,43 +34,8 @@ namespace {
 /// A replicate read from a file is shown in blocks of this many positions.
 constexpr unsigned POSITIONS_PER_BLOCK = 50;
 
-/**
- * @brief Tells the console, from a few seconds into a bootstrap on and at most every ten
- * seconds, how many replicates are done and about how long the rest will take. The log does
- * not keep these lines.
- */
-class ProgressReport {
-public:
-    explicit ProgressReport(MessageSink& param_sink)
-        : sink(param_sink), start(Clock::now()), last(start) {}
-
-    void operator()(const BootstrapProgress& p) {
-        const Clock::time_point now = Clock::now();
-        if (now - start < FIRST || now - last < EVERY || p.fraction <= 0 || p.fraction >= 1) return;
-        last = now;
-        const double elapsed = std::chrono::duration<double>(now - start).count();
-        const auto left = static_cast<unsigned long>(std::lround(elapsed / p.fraction - elapsed));
-        std::ostringstream text;
-        text << "\n   Bootstrap: " << p.done;
-        if (p.total) text << " of " << p.total;
-        text << " replicates done, about " << TwoDigits(left / 3600) << ':'
-             << TwoDigits(left / 60 % 60) << ':' << TwoDigits(left % 60) << " left.\n";
-        sink.Console(text.str());
-    }
-
-private:
-    using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::seconds FIRST{5};
-    static constexpr std::chrono::seconds EVERY{10};
-
-    static std::string TwoDigits(unsigned long n) {
-        return (n < 10 ? "0" : "") + std::to_string(n);
-    }
-
-    MessageSink& sink;
-    Clock::time_point start;
-    Clock::time_point last;
-};
+/// The units of work a bootstrap's progress is counted in.
+constexpr std::uint64_t PROGRESS_UNITS = 1000;
 
 /// Whether @p order holds each number from 1 to @p n once.
 bool IsPermutation(const std::vector<unsigned>& order, unsigned n) {
@@ -127,8 +93,17 @@ void CSpect::RunResampledBootstrap(const VoruraBootstrapOptions& options) {
               Current_TimeString() +
               ".\n   Number of bootstrap replicates: " + std::to_string(options.numReplicates) +
               "\n   Random number seed: " + std::to_string(seed) + "\n");
+    Progress progress = sink.StartProgress("Bootstrap", PROGRESS_UNITS);
+    unsigned done = 0;
+    progress.SetDetail([&] {
+        return std::to_string(done) + " of " + std::to_string(options.numReplicates) +
+               " replicates";
+    });
     BootstrapRunOptions run;
-    run.progress = ProgressReport(sink);
+    run.progress = [&](const BootstrapProgress& p) {
+        done = p.done;
+        progress.Update(static_cast<std::uint64_t>(p.fraction * PROGRESS_UNITS));
+    };
     RunNonParametricBootstrap(*analysis, *bootstrap, bootstrapRandom, options.numReplicates, run);
 }
 
@@ -137,7 +112,10 @@ void CSpect::ReadBootstrapReplicates(const VoruraBootstrapOptions& options) {
     std::ifstream in(options.dataFile, std::ios::binary | std::ios::in);
     std::error_code ec;
     const auto size = std::filesystem::file_size(options.dataFile.c_str(), ec);
-    ProgressReport progress(sink);
+    // The share of the file read stands for the share of the work done.
+    Progress progress = sink.StartProgress("Bootstrap", ec ? 0 : size);
+    progress.SetDetail(
+        [this] { return std::to_string(bootstrap->GetNumReplicates()) + " replicates done"; });
     const ReplicateRows rows{options.taxaOrder};
     CReplicateFileReader::Events events;
     events.replicateNumber = [this] { return bootstrap->GetNumCompleteBootstrapRepetitions(); };
@@ -158,9 +136,8 @@ void CSpect::ReadBootstrapReplicates(const VoruraBootstrapOptions& options) {
                        "taxa as the original data set.\nThe bootstrap analysis has been aborded.",
                        token);
         Vorura_DoBootstrap(*replicate, *bootstrap);
-        if (!ec && size > 0)
-            progress({bootstrap->GetNumReplicates(), 0,
-                      static_cast<double>(token.GetFilePosition()) / static_cast<double>(size)});
+        progress.Update(
+            static_cast<std::uint64_t>(std::max<nexus::file_pos>(0, token.GetFilePosition())));
     };
     events.error = [this](const NxsString& msg, nexus::file_pos pos, long line, long col) {
         NexusError(msg, pos, line, col);

@@ -1,13 +1,13 @@
 // The EXEcute command: running a NEXUS file through the reader.
 
 #include <filesystem>
-#include <fstream>
-#include <ios>
+#include <optional>
 
 #include "engine/command/cspect.h"
+#include "engine/command/input_file_name.h"
 #include "engine/command/mynexustoken.h"
 #include "engine/command/option_reader.h"
-#include "engine/util/file_exists.h"
+#include "engine/util/progress_input_file.h"
 #include "nexus/nxsexception.h"
 
 namespace loxa::engine {
@@ -47,13 +47,15 @@ CSpect::ExecutingFile::~ExecutingFile() {
 void CSpect::HandleExecute(NxsToken& token) {
     token.SetLabileFlagBit(NxsToken::fileNameToken);
     token.GetNextToken();
-    const NxsString fn = token.GetToken();
+    const NxsString typed = token.GetToken();
     DemandCommandEnd(token, "EXECUTE");
 
-    if (!FileExists(fn.c_str())) {
-        sink.Console("\nError: Could not find specified file: \"" + fn + "\"\n");
+    const std::optional<std::string> existing = ExistingInputFile(typed);
+    if (!existing) {
+        sink.ConsoleError(MissingInputFileMessage(typed));
         return;
     }
+    const NxsString fn = *existing;
 
     const std::string path = canonicalPath(fn);
     for (const std::string& running : inf_paths) {
@@ -65,7 +67,8 @@ void CSpect::HandleExecute(NxsToken& token) {
     }
 
     sink.Console("\nOpening file \"" + fn + "\".\n");
-    std::ifstream inf(fn, std::ios::binary | std::ios::in);
+    ProgressInputFile inf(fn, sink,
+                          "Reading " + std::filesystem::path(std::string(fn)).filename().string());
     // The file is being executed while this lives, also when an internal error ends the
     // command from within the file.
     const ExecutingFile executing(*this, fn, path);
@@ -75,7 +78,7 @@ void CSpect::HandleExecute(NxsToken& token) {
     if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
 }
 
-void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()>& read) {
+bool CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()>& read) {
     // Puts the data back unless the read succeeds, also when an error that is no NEXUS error
     // (an internal error, no memory) ends the command inside the file.
     struct Transaction {
@@ -100,6 +103,7 @@ void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
     }
+    return transaction.done;
 }
 
 } // namespace loxa::engine

@@ -1,6 +1,7 @@
 #include "engine/support/cvorura.h"
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -35,8 +36,8 @@ constexpr std::size_t MAX_CHUNK = 64;
 /// evaluated on several threads, unless a number of threads is set.
 constexpr std::size_t PARALLEL_WORK = std::size_t{1} << 18;
 
-/// The search reports its progress each time it has evaluated this many new splits.
-constexpr unsigned long SEARCH_PROGRESS_EVERY = 100000;
+/// The steps in which the progress of the search is counted.
+constexpr std::uint64_t SEARCH_PROGRESS_STEPS = 1000;
 
 /// Copies the counts of @p from into @p to.
 void CopyCounts(const Record& from, Record& to) {
@@ -147,11 +148,14 @@ bool CVorura::WorthParallel(std::size_t numTasks) const {
     return PoolSize() > 1 && numTasks > 1 && numTasks * perTask >= PARALLEL_WORK;
 }
 
-void CVorura::EvaluateAll(std::vector<EvaluationTask>& tasks) {
+void CVorura::EvaluateAll(std::vector<EvaluationTask>& tasks, Progress* progress) {
     const SupportParameters par = CurrentParameters();
     if (!WorthParallel(tasks.size())) {
         CSupportKernel& kernel = Kernel(0);
-        for (EvaluationTask& t : tasks) kernel.Evaluate(par, *t.refSplit, t.refSplit_inv, t.record);
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            kernel.Evaluate(par, *tasks[i].refSplit, tasks[i].refSplit_inv, tasks[i].record);
+            if (progress) progress->Update(i + 1);
+        }
         return;
     }
     const unsigned workers = PoolSize();
@@ -159,11 +163,13 @@ void CVorura::EvaluateAll(std::vector<EvaluationTask>& tasks) {
     // Every worker's kernel exists before the workers start, so that none is made concurrently.
     for (unsigned w = 0; w < workers; ++w) Kernel(w);
     const std::size_t chunk = std::clamp<std::size_t>(tasks.size() / (8 * workers), 1, MAX_CHUNK);
+    std::atomic<std::size_t> done{0};
     pool->ParallelFor(
         tasks.size(), chunk, [&](std::size_t begin, std::size_t end, unsigned worker) {
             CSupportKernel& kernel = *kernels[worker];
             for (std::size_t i = begin; i < end; ++i)
                 kernel.Evaluate(par, *tasks[i].refSplit, tasks[i].refSplit_inv, tasks[i].record);
+            if (progress) progress->Update(done += end - begin);
         });
 }
 
@@ -172,7 +178,7 @@ void CVorura::MultiSplits_DetSupPos(SplitSelection selection, parameters_evolves
     reset_multiSplitsAnalysis();
     const bool occurring = selection != SplitSelection::all;
     const bool search = selection == SplitSelection::search;
-    if (!occurring && GetNumTaxa() > 20) {
+    if (!occurring && GetNumTaxa() > MAX_TAXA_ALL_SPLITS) {
         pana->Sink().Error("Number of Taxa is too large for this operation.\n");
         return;
     }
@@ -200,7 +206,8 @@ void CVorura::AnalyseOccurringSplits() {
         multiSplitsAnalysis_vectOfSupPosRecords.push_back(rec);
         tasks.push_back({&S, S_inv, rec});
     }
-    EvaluateAll(tasks);
+    Progress progress = pana->Sink().StartProgress("Evaluating the occurring splits", tasks.size());
+    EvaluateAll(tasks, &progress);
 }
 
 void CVorura::AnalyseAllSplits() {
@@ -225,7 +232,8 @@ void CVorura::AnalyseAllSplits() {
         }
         multiSplitsAnalysis_vectOfSupPosRecords.push_back(tasks.back().record);
     }
-    EvaluateAll(tasks);
+    Progress progress = pana->Sink().StartProgress("Evaluating all splits", tasks.size());
+    EvaluateAll(tasks, &progress);
 }
 
 void CVorura::reset_multiSplitsAnalysis() {
@@ -309,13 +317,23 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
 
     search_evaluated = 0;
     search_startingPoints = searchNum;
+    search_bestSupport = 0;
+    search_initialDone = 0;
     search_cutShort = false;
+    search_progress = pana->Sink().StartProgress("Searching splits", SEARCH_PROGRESS_STEPS);
+    search_progress.SetDetail([this] {
+        return std::to_string(search_evaluated) + " new splits evaluated, best support " +
+               std::to_string(search_bestSupport);
+    });
     // The starting points are the first records of the sorted list; the list grows only below.
     const std::vector<Record*> startingPoints(list.begin(), list.begin() + searchNum);
     for (const Record* R : startingPoints) {
         evolvesearch_depthFirst(R, R, 1, 1, 0);
+        ++search_initialDone;
+        search_progress.Update(SearchProgressDone());
         if (search_cutShort) break;
     }
+    search_progress.Finish();
     if (search_cutShort)
         Message("   The search was cut short after " + std::to_string(search_evaluated) +
                 " new splits had been evaluated (SEARCHLimit). The table holds what was "
@@ -326,6 +344,18 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
     multiSplitsAnalysis_pOccuringSplitsMap.clear();
     search_ahead.clear();
     search_stack.clear();
+}
+
+std::uint64_t CVorura::SearchProgressDone() const {
+    // The share of the initial starting points searched (each with the new starting points
+    // found from it), or of the limit of new splits, whichever is larger: the search ends when
+    // either is reached.
+    const auto share = [](double done, double all) { return all > 0 ? done / all : 1.0; };
+    const parameters_evolvesearch& es = multiSplitsAnalysis_evolvesearchParameters;
+    const double done = std::max(
+        share(static_cast<double>(search_initialDone), es.getSearchNum()),
+        share(static_cast<double>(search_evaluated), static_cast<double>(es.getSearchLimit())));
+    return static_cast<std::uint64_t>(std::min(1.0, done) * SEARCH_PROGRESS_STEPS);
 }
 
 Record* CVorura::FindOccurring(const Set& r, const Set& r_inv) const {
@@ -407,10 +437,9 @@ void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
             } else {
                 rec->setDepthSinceLastStartingPoint(dist);
             }
-            if (++search_evaluated % SEARCH_PROGRESS_EVERY == 0)
-                Message("   Search: " + std::to_string(search_evaluated) +
-                        " new splits evaluated, " + std::to_string(search_startingPoints) +
-                        " starting points so far.\n");
+            ++search_evaluated;
+            search_bestSupport = std::max(search_bestSupport, rec->getTotalSupport());
+            search_progress.Update(SearchProgressDone());
         }
         if (searchDepth >= next_DepthSinceLastStartingPoint)
             push(rec, depth + 1, next_DepthSinceLastStartingPoint, next_StartNextSearchAtCharPos);

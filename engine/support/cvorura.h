@@ -21,6 +21,7 @@
 #include "engine/support/split_supporting_positions_record.h"
 #include "engine/support/support_kernel.h"
 #include "engine/util/cworkerpool.h"
+#include "engine/util/progress.h"
 
 namespace loxa::engine {
 
@@ -119,8 +120,9 @@ private:
     unsigned PoolSize() const;
     /// Whether @p numTasks evaluations are worth spreading over the workers.
     bool WorthParallel(std::size_t numTasks) const;
-    /// Evaluates every task, on several threads when there are enough of them.
-    void EvaluateAll(std::vector<EvaluationTask>& tasks);
+    /// Evaluates every task, on several threads when there are enough of them; the tasks
+    /// done are reported to @p progress when given.
+    void EvaluateAll(std::vector<EvaluationTask>& tasks, Progress* progress = nullptr);
     splitSupportingPositionsRecord* NewRecord(const TaxonSet* refS, const TaxonSet* ancS);
 
     void AnalyseOccurringSplits();
@@ -136,6 +138,8 @@ private:
                                  unsigned current_SearchDepth,
                                  unsigned current_DepthSinceLastStartingPoint,
                                  unsigned current_startNextSearchAtCharPos);
+    /// How far the search has come, in steps of the progress report.
+    std::uint64_t SearchProgressDone() const;
     /// The record of the list whose split is @p r or @p r_inv, or null.
     splitSupportingPositionsRecord* FindOccurring(const TaxonSet& r, const TaxonSet& r_inv) const;
     /// The normalised split of the pair: the side without the last taxon.
@@ -171,6 +175,11 @@ private:
     /// The state of the search in progress.
     unsigned long search_evaluated = 0;
     unsigned long search_startingPoints = 0;
+    /// The highest total support of a split the search has found.
+    unsigned search_bestSupport = 0;
+    /// The initial starting points searched from.
+    unsigned long search_initialDone = 0;
+    Progress search_progress;
     bool search_cutShort = false;
     std::vector<SearchFrame> search_stack;
     /// Counts of splits evaluated ahead by Speculate(), until the walk reaches them.

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -419,6 +423,10 @@ TEST(CVorura, SearchThroughEverySplitNeedsNoDeepCallStack) {
     // 2^17 - 1 bipartitions, far beyond what a recursion could nest on a thread's stack.
     TestAnalysis a(EverySplitSupported());
     a.SetVoruraParameters(1, 1, 1, 1);
+    // Each reading of the clock is a second later, so that progress lines are due.
+    a.Sink().SetClock([seconds = std::make_shared<std::atomic<long>>(0)] {
+        return MessageSink::Clock::time_point(std::chrono::seconds(++*seconds));
+    });
     parameters_evolvesearch es;
     es.setSupportThreshold(1);
     const std::vector<Record*>& list = RunMulti(a, SplitSelection::search, es);
@@ -431,8 +439,12 @@ TEST(CVorura, SearchThroughEverySplitNeedsNoDeepCallStack) {
         ASSERT_LT(r->taxaInIg(), 18u) << "no split with an empty side";
     }
     const std::string log = a.Log();
-    EXPECT_NE(log.find("   Search: 100000 new splits evaluated, "), std::string::npos) << log;
-    EXPECT_EQ(log.find("   Search: 200000"), std::string::npos);
+    // The search reports what it has evaluated and the best support found so far.
+    EXPECT_TRUE(std::regex_search(log, std::regex("\nSearching splits: [0-9]+% done, about "
+                                                  "[0-9:]+ left; [0-9]+ new splits evaluated, "
+                                                  "best support [1-9][0-9]*\n")))
+        << log;
+    EXPECT_NE(log.find("\nEvaluating the occurring splits: "), std::string::npos) << log;
     EXPECT_EQ(log.find("cut short"), std::string::npos);
 }
 
