@@ -92,7 +92,9 @@ void MessageSink::ShowProgress(const std::string& line) {
         if (!openLine.empty()) messages << '\n';
         messages << line << '\n' << openLine;
     } else {
-        const std::string shown = line.substr(0, PROGRESS_WIDTH);
+        // After a line left open, on the same line, when both fit; else over it.
+        const bool after = !openLine.empty() && openLine.size() + 2 + line.size() <= PROGRESS_WIDTH;
+        const std::string shown = ((after ? openLine + "  " : "") + line).substr(0, PROGRESS_WIDTH);
         // What the line shows now: the progress line before, or the line left open.
         const std::size_t visible = progressShown ? progressShown : openLine.size();
         messages << '\r' << shown;
