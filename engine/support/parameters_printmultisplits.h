@@ -54,7 +54,7 @@ struct parameters_printMultiSplits {
  */
 template <class F>
 void ForEachPrintedSplit(const std::vector<splitSupportingPositionsRecord*>& records,
-                       unsigned numTaxa, const parameters_printMultiSplits& param_pr, F&& f) {
+                         unsigned numTaxa, const parameters_printMultiSplits& param_pr, F&& f) {
     const bool mayReverse = param_pr.output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup;
     unsigned number = 0;
     for (const splitSupportingPositionsRecord* rec : records) {
