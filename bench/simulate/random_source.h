@@ -8,34 +8,24 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
-#include <random>
+
+#include "engine/util/random_functions.h"
 
 namespace loxa::bench {
 
 /**
- * @brief A 64-bit Mersenne Twister with its own distributions.
- *
- * The engine's output sequence is fixed by the language standard, the distributions of the
- * standard library are not; deriving every draw here keeps a simulation reproducible from
- * its seed alone.
+ * @brief The draws of a simulation, on the engine's generator (a 64-bit Mersenne Twister with
+ * its own uniform draws), so that a simulation is reproducible from its seed alone.
  */
 class RandomSource {
 public:
-    explicit RandomSource(std::uint64_t seed) : engine(seed) {}
+    explicit RandomSource(std::uint64_t seed) : generator(seed) {}
 
-    /// Uniform in [0, 1), from the top 53 bits of one draw.
-    double Uniform01() { return static_cast<double>(engine() >> 11) * 0x1.0p-53; }
+    /// Uniform in [0, 1).
+    double Uniform01() { return generator.random_lf(); }
 
-    /// Uniform in [0, @p n); @p n must be positive. Rejection keeps it free of modulo bias.
-    std::uint64_t UniformInt(std::uint64_t n) {
-        const std::uint64_t max = std::numeric_limits<std::uint64_t>::max();
-        const std::uint64_t limit = max - (max % n + 1) % n;
-        std::uint64_t x;
-        do x = engine();
-        while (x > limit);
-        return x % n;
-    }
+    /// Uniform in [0, @p n); @p n must be positive.
+    std::uint64_t UniformInt(std::uint64_t n) { return generator.random_ul(n); }
 
     /// True with probability @p p.
     bool Bernoulli(double p) { return Uniform01() < p; }
@@ -44,7 +34,7 @@ public:
     double Exponential(double mean) { return -mean * std::log1p(-Uniform01()); }
 
 private:
-    std::mt19937_64 engine;
+    engine::RandomGenerator generator;
 };
 
 } // namespace loxa::bench

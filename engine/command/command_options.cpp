@@ -4,8 +4,11 @@
 #include "engine/command/command_options.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <ostream>
 #include <utility>
 
+#include "engine/util/file_exists.h"
 #include "nexus/nxsexception.h"
 
 namespace loxa::engine {
@@ -74,19 +77,136 @@ template <class Options> std::function<void(Options&, bool)> SwitchOff(bool Opti
     };
 }
 
+/**
+ * @brief The options that switch parts of a split support table off, PRINTSPectrumTable,
+ * PRINTTAXaList, PRINTTABleTitle, PRINTParameterValues and @p binaryKeyword in this order,
+ * storing into @p field of the command's options.
+ */
+template <class Options>
+std::vector<typename OptionTable<Options>::Entry>
+SplitTablePartEntries(SplitTableParts Options::*field, const char* binaryKeyword,
+                      const char* taxaListDescription) {
+    const auto part = [field](const char* name, bool SplitTableParts::*shown,
+                              const char* description) {
+        return YesNoOption<Options>(
+            name,
+            [field, shown](Options& o, bool yes) {
+                if (!yes) (o.*field).*shown = false;
+            },
+            "yes", description);
+    };
+    std::vector<typename OptionTable<Options>::Entry> entries;
+    for (auto&& e : {part("PRINTSPectrumTable", &SplitTableParts::spectrumTable,
+                          "print the table of split support values"),
+                     part("PRINTTAXaList", &SplitTableParts::taxaList, taxaListDescription),
+                     part("PRINTTABleTitle", &SplitTableParts::tableTitle,
+                          "print the title line of the table"),
+                     part("PRINTParameterValues", &SplitTableParts::parameterValues,
+                          "print the parameters the splits were analysed with"),
+                     part(binaryKeyword, &SplitTableParts::binarySplitNumber,
+                          "print each split as a row of 0s and 1s")})
+        entries.insert(entries.end(), e.begin(), e.end());
+    return entries;
+}
+
+/**
+ * @brief The option `taxaOrder = ( n1, n2, ... )`: its value token (the "(") and every token
+ * of the list are echoed as they are read; the numbers are appended to the taxon order.
+ */
+std::vector<OptionTable<VoruraBootstrapOptions>::Entry> TaxaOrderOption() {
+    using O = VoruraBootstrapOptions;
+    const auto parse = [](NxsToken& token, O& o) {
+        NxsString value;
+        if (!IsOption_andIfTrue_GetNextToken(token, "taxaOrder", value, "list of taxon numbers"))
+            return false;
+        const auto echo = [&o](const NxsString& text) {
+            if (o.echo) *o.echo << text << '\n';
+        };
+        echo(value);
+        echo(token.GetToken());
+        for (;;) {
+            unsigned number = 0;
+            if (!ReadWholeNumber(token.GetToken(), number))
+                throw NxsException(NxsString("Error: Expecting a taxon number in the list of the "
+                                             "(taxaorder) option, but found \"") +
+                                       token.GetToken() + "\" instead.",
+                                   token);
+            o.taxaOrder.push_back(number);
+            token.GetNextToken();
+            echo(token.GetToken());
+            const bool more = token.Equals(",");
+            if (!more && !token.Equals(")"))
+                throw NxsException("Error while parsing the \"taxaOrder\" option.", token);
+            token.GetNextToken();
+            echo(token.GetToken());
+            if (!more) return true;
+        }
+    };
+    return {{{"taxaOrder",
+              OptionKind::text,
+              {},
+              "",
+              "(n1, n2, ...): the number, in the current alignment, of each taxon of the "
+              "replicates in the data file, in their order"},
+             parse}};
+}
+
+/// The option `Datafile=name`: the file must exist.
+std::vector<OptionTable<VoruraBootstrapOptions>::Entry> DatafileOption() {
+    using O = VoruraBootstrapOptions;
+    const auto parse = [](NxsToken& token, O& o) {
+        NxsString name;
+        if (!IsOption_andIfTrue_GetNextToken(token, "Datafile", name,
+                                             "an input file in nexus format"))
+            return false;
+        if (!FileExists(name.c_str()))
+            throw NxsException(NxsString("The data file \"") + name +
+                                   "\" does not exist.\nThe bootstrap analysis has been aborded.",
+                               token);
+        o.dataFile = name;
+        return true;
+    };
+    return {{{"Datafile",
+              OptionKind::fileName,
+              {},
+              "",
+              "a NEXUS file whose CHARACTERS and DATA blocks are the replicates, instead of "
+              "replicates resampled from the current alignment (a name with punctuation in "
+              "quotes)"},
+             parse}};
+}
+
 } // namespace
+
+parameters_printMultiSplits VoruraBootstrapOptions::Print() const {
+    parameters_printMultiSplits print;
+    print.nbest = nbest;
+    print.minTaxaInIgOrOg = minTaxaInIgOrOg;
+    return print;
+}
+
+parameters_printMultiSplits PrVoruraBootstrapOptions::Print() const {
+    parameters_printMultiSplits print;
+    parts.SwitchOff(print);
+    if (!comparisonMatrix) print.output_flag &= ~print_bootstrapSupportComparisonMatrix;
+    return print;
+}
+
+void SplitTableParts::SwitchOff(parameters_printMultiSplits& print) const {
+    const std::pair<bool, unsigned> bits[] = {{spectrumTable, print_supPosData_list},
+                                              {taxaList, print_splits_taxa_list},
+                                              {tableTitle, print_table_title},
+                                              {parameterValues, print_parameter_values},
+                                              {binarySplitNumber, print_bitset}};
+    for (const auto& [shown, bit] : bits)
+        if (!shown) print.output_flag &= ~bit;
+}
 
 parameters_printMultiSplits MultiSplitsOutputOptions::Print() const {
     parameters_printMultiSplits print;
     print.nbest = nbest;
     print.minTaxaInIgOrOg = minTaxaInIgOrOg;
-    const std::pair<bool, unsigned> parts[] = {{spectrumTable, print_supPosData_list},
-                                               {taxaList, print_splits_taxa_list},
-                                               {tableTitle, print_table_title},
-                                               {parameterValues, print_parameter_values},
-                                               {binarySplitNumber, print_bitset}};
-    for (const auto& [shown, bit] : parts)
-        if (!shown) print.output_flag &= ~bit;
+    parts.SwitchOff(print);
     return print;
 }
 
@@ -167,16 +287,7 @@ const OptionTable<MultiSplitsOutputOptions>& PrVoruraMultiSplitsSupPosOptionTabl
         WholeNumberOption<O>("MinTaxaInIgOrOg", "a non negative integer",
                              Store(&O::minTaxaInIgOrOg), "2",
                              "print only splits with at least this many taxa on each side"),
-        YesNoOption<O>("PRINTSPectrumTable", SwitchOff(&O::spectrumTable), "yes",
-                       "print the table of split support values"),
-        YesNoOption<O>("PRINTTAXaList", SwitchOff(&O::taxaList), "yes",
-                       "print the taxa of each split"),
-        YesNoOption<O>("PRINTTABleTitle", SwitchOff(&O::tableTitle), "yes",
-                       "print the title line of the table"),
-        YesNoOption<O>("PRINTParameterValues", SwitchOff(&O::parameterValues), "yes",
-                       "print the parameters the splits were analysed with"),
-        YesNoOption<O>("PRINTBinarySplitNumber", SwitchOff(&O::binarySplitNumber), "yes",
-                       "print each split as a row of 0s and 1s")};
+        SplitTablePartEntries(&O::parts, "PRINTBinarySplitNumber", "print the taxa of each split")};
     return table;
 }
 
@@ -208,6 +319,52 @@ const OptionTable<MultiSplitsOptions>& VoruraMultiSplitsDetSupPosOptionTable() {
             "SEARCHLimit", "a positive integer",
             [](O& o, unsigned v) { o.search.setSearchLimit(v); }, "1000000",
             "the most new splits the search evaluates")};
+    return table;
+}
+
+const OptionTable<VoruraBootstrapOptions>& VoruraBootstrapOptionTable() {
+    using O = VoruraBootstrapOptions;
+    static const OptionTable<O> table{
+        WholeNumberOption<O>("NRep", "a positive integer", Store(&O::numReplicates), "100",
+                             "the number of replicates resampled from the current alignment"),
+        WholeNumberOption<O>("Seed", "a positive integer", Store(&O::seed), "0",
+                             "the seed of the random numbers; 0 takes the clock (the seed used "
+                             "is printed)"),
+        WholeNumberOption<O>("NBest", "a non negative integer", Store(&O::nbest), "all",
+                             "freeze at most this many splits, the best supported first; the "
+                             "comparison matrix of PrVoruraBootstrap has one row and one column "
+                             "per frozen split"),
+        WholeNumberOption<O>("MinTaxaInIgOrOg", "a non negative integer",
+                             Store(&O::minTaxaInIgOrOg), "2",
+                             "freeze only splits with at least this many taxa on each side"),
+        TaxaOrderOption(),
+        DatafileOption()};
+    return table;
+}
+
+const OptionTable<PrVoruraBootstrapOptions>& PrVoruraBootstrapOptionTable() {
+    using O = PrVoruraBootstrapOptions;
+    static const OptionTable<O> table{
+        OutputFileEntries(&O::output),
+        RealNumberOption<O>(
+            "COnfidenceLimit", "a real number in the range 0..1", 0, 1, Store(&O::confidenceLimit),
+            [](const NxsString& text) {
+                return NxsString("Error: Expecting a real number in the range 0..1 as the value "
+                                 "of the (confidencelimit) option, but found \"") +
+                       text + "\" instead.";
+            },
+            [](double, const NxsString&) {
+                return NxsString("Error: The option \"ConfidenceLimit\" must be a real number "
+                                 "in the range 0..1.\n.");
+            },
+            "0.95", "the share of the replicates between the lower and upper limits"),
+        SplitTablePartEntries(&O::parts, "PRINTBInarySplitNumber",
+                              "accepted as by PrVoruraMultiSplitsSupPos; the bootstrap output has "
+                              "no taxon list"),
+        YesNoOption<O>("PRINTBOotstrapcomparissonmatrix", SwitchOff(&O::comparisonMatrix), "yes",
+                       "print the matrix of how often each split has more support than each "
+                       "other: one row and one column per frozen split, so VoruraBootstrap's "
+                       "NBest limits its size")};
     return table;
 }
 

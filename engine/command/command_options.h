@@ -11,6 +11,7 @@
  */
 
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "engine/command/option_table.h"
@@ -61,17 +62,25 @@ struct SingleSplitOutputOptions {
     SingleSplitView view = SingleSplitView::summary;
 };
 
+/// The parts of a split support table that the print commands can switch off.
+struct SplitTableParts {
+    bool spectrumTable = true;
+    bool taxaList = true;
+    bool tableTitle = true;
+    bool parameterValues = true;
+    bool binarySplitNumber = true;
+
+    /// Clears the bits of the parts switched off in @p print's output flag.
+    void SwitchOff(parameters_printMultiSplits& print) const;
+};
+
 /// PrVoruraMultiSplitsSupPos.
 struct MultiSplitsOutputOptions {
     OutputFileOptions output;
     SupportTableFormat format = SupportTableFormat::text;
     unsigned nbest = DEFAULTVoruraPrintNBest;
     unsigned minTaxaInIgOrOg = DEFAULTVoruraPrintMinTaxaIgOrOg;
-    bool spectrumTable = true;
-    bool taxaList = true;
-    bool tableTitle = true;
-    bool parameterValues = true;
-    bool binarySplitNumber = true;
+    SplitTableParts parts;
 
     /// The print options of the table: every part, less those switched off.
     parameters_printMultiSplits Print() const;
@@ -82,6 +91,39 @@ struct MultiSplitsOptions {
     SplitSelection splits = SplitSelection::occurring;
     /// The search options given; the analysis fills in the others.
     parameters_evolvesearch search;
+};
+
+/// The number of replicates of VoruraBootstrap when NRep is not given.
+inline constexpr unsigned DEFAULTVoruraBootstrapNRep = 100;
+
+/// VoruraBootstrap.
+struct VoruraBootstrapOptions {
+    unsigned numReplicates = DEFAULTVoruraBootstrapNRep;
+    /// 0: taken from the clock.
+    unsigned seed = 0;
+    unsigned nbest = DEFAULTVoruraPrintNBest;
+    unsigned minTaxaInIgOrOg = DEFAULTVoruraPrintMinTaxaIgOrOg;
+    /// The 1-based number, in the original alignment, of each taxon of a replicate file, in
+    /// the order of the replicates' taxa; empty when not given.
+    std::vector<unsigned> taxaOrder;
+    /// The replicate file; empty for the non-parametric bootstrap.
+    nexus::NxsString dataFile;
+    /// Where the tokens of the taxon list are echoed as they are read; nowhere when null.
+    std::ostream* echo = nullptr;
+
+    /// The options that choose and order the frozen splits: the split support table's.
+    parameters_printMultiSplits Print() const;
+};
+
+/// PrVoruraBootstrap.
+struct PrVoruraBootstrapOptions {
+    OutputFileOptions output;
+    double confidenceLimit = 0.95;
+    SplitTableParts parts;
+    bool comparisonMatrix = true;
+
+    /// The print options of the table: every part, less those switched off.
+    parameters_printMultiSplits Print() const;
 };
 
 /// ComputeTreeEntropies.
@@ -123,6 +165,8 @@ const OptionTable<MultiSplitsOutputOptions>& PrVoruraMultiSplitsSupPosOptionTabl
 const OptionTable<MultiSplitsOptions>& VoruraMultiSplitsDetSupPosOptionTable();
 const OptionTable<TreeEntropyOptions>& ComputeTreeEntropiesOptionTable();
 const OptionTable<TreeEntropyOutputOptions>& PrTreeEntropiesOptionTable();
+const OptionTable<VoruraBootstrapOptions>& VoruraBootstrapOptionTable();
+const OptionTable<PrVoruraBootstrapOptions>& PrVoruraBootstrapOptionTable();
 const OptionTable<ImportCommandOptions>& ImportOptionTable();
 const OptionTable<LogOptions>& LogOptionTable();
 /**

@@ -11,12 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/bootstrap/cvorura_bootstrap.h"
 #include "engine/command/help_text.h"
 #include "engine/command/mynxsassumptionsblock.h"
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
 #include "engine/output/split_support_tsv.h"
 #include "engine/util/message_sink.h"
+#include "engine/util/random_functions.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsdatablock.h"
@@ -33,6 +35,7 @@ namespace loxa::engine {
 class CAnalysis;
 class CTrees;
 struct OutputFileOptions;
+struct VoruraBootstrapOptions;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
 void printLogfileHeader(std::ostream& out);
@@ -182,6 +185,17 @@ private:
     bool PrepareVorura(const nexus::NxsToken& token);
     void HandleShowSplits(nexus::NxsToken& token);
 
+    void HandleVoruraBootstrap(nexus::NxsToken& token);
+    void HandleVoruraOutputBootstrap(nexus::NxsToken& token);
+    /// The non-parametric bootstrap of VoruraBootstrap, on the analysis.
+    void RunResampledBootstrap(const VoruraBootstrapOptions& options);
+    /**
+     * @brief The bootstrap of VoruraBootstrap on the replicates in its data file, each read
+     * into blocks of its own, so that neither the interpreter's blocks nor its analysis are
+     * touched; an error in the file ends the reading, the replicates before it stay.
+     */
+    void ReadBootstrapReplicates(const VoruraBootstrapOptions& options);
+
     void HandleMinEntropyCompute(nexus::NxsToken& token);
     void HandleMinEntropyOutput(nexus::NxsToken& token);
 
@@ -191,11 +205,21 @@ private:
      * and its active characters with their original numbers, and the trees of a trees block
      * the user gave, whose leaves are resolved to the analysis' rows when they are scored.
      *
+     * With @p replicate, the alignment is a replicate of a bootstrap data file: it gets no
+     * trees, and when its order is as long as the alignment's active taxa, the k-th active
+     * taxon goes to row order[k] - 1 (a replicate whose taxa come in another order than the
+     * original's; the order must be a permutation).
+     *
      * Null, after printing why, when the alignment cannot be analysed:
      * more than 256 or fewer than two active taxa, gaps to be treated as missing without a
      * missing symbol, or a state without a symbol of its own.
      */
-    std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters);
+    struct ReplicateRows {
+        /// The 1-based row of each taxon of the replicate; empty: the rows in order.
+        std::vector<unsigned> order;
+    };
+    std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters,
+                                            const ReplicateRows* replicate = nullptr);
     /**
      * @brief The trees of the trees block, with the taxa their leaves can name: the taxa of
      * the taxa block, taxon i in the analysis row @p rowOfTaxon[i] (or CTreeTaxa::DELETED or
@@ -242,6 +266,18 @@ private:
     struct CommandEntry;
     static const CommandEntry commandTable[];
 
+    /// Keeps a file on the list of files being executed while it lives.
+    class ExecutingFile {
+    public:
+        ExecutingFile(CSpect& spect, const nexus::NxsString& name, const std::string& canonical);
+        ~ExecutingFile();
+        ExecutingFile(const ExecutingFile&) = delete;
+        ExecutingFile& operator=(const ExecutingFile&) = delete;
+
+    private:
+        CSpect& spect;
+    };
+
     /// Declared first, so that it outlives everything that reports through it.
     MessageSink sink;
     std::vector<nexus::NxsString> inf_list;
@@ -274,6 +310,11 @@ private:
     std::unique_ptr<nexus::NxsSetsBlock> sets;
     /// Owned; null while no analysis object exists.
     std::unique_ptr<CAnalysis> analysis;
+    /// The frozen splits of the last VoruraBootstrap and their replicates; it outlives the
+    /// analysis it was made from.
+    std::unique_ptr<CVorura_Bootstrap> bootstrap;
+    /// The random numbers of the resampled replicates, seeded by each VoruraBootstrap.
+    RandomGenerator bootstrapRandom;
     /// Counts the calls of PurgeAnalysis(): an analysis that has outlived a file read was
     /// built on the data as they are.
     unsigned long analysisPurges = 0;

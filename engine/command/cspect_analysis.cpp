@@ -85,7 +85,8 @@ bool StateSetOf(const NxsCharactersBlock& block, unsigned i, unsigned j,
 
 } // namespace
 
-std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters) {
+std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters,
+                                                const ReplicateRows* replicate) {
     const unsigned ntax = theCharacters->GetNTax();
     const unsigned activeTaxa = theCharacters->GetNumActiveTaxa();
     const unsigned nchar = theCharacters->GetNChar();
@@ -125,13 +126,15 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
     }
     // The row of each taxon of the taxa block, for the leaves of the trees.
     std::vector<int> rowOfTaxon(taxa->GetNumTaxonLabels(), CTreeTaxa::WITHOUT_SEQUENCE);
-    unsigned row = 0;
+    const bool reorder = replicate && replicate->order.size() == activeTaxa;
     StateSetCells::StateSet set;
-    for (unsigned i = 0; i < ntax; ++i) {
+    for (unsigned i = 0, k = 0; i < ntax; ++i) {
         if (!theCharacters->IsActiveTaxon(i)) {
             if (i < rowOfTaxon.size()) rowOfTaxon[i] = CTreeTaxa::DELETED;
             continue;
         }
+        const unsigned row = reorder ? replicate->order[k] - 1 : k;
+        ++k;
         if (i < rowOfTaxon.size()) rowOfTaxon[i] = static_cast<int>(row);
         NxsString label = theCharacters->GetTaxonLabel(i);
         label.BlanksToUnderscores();
@@ -158,9 +161,8 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
             sink.Error(error + " No analysis has been built.\n");
             return nullptr;
         }
-        ++row;
     }
-    if (!trees->IsEmpty() && trees->IsUserSupplied()) {
+    if (!replicate && !trees->IsEmpty() && trees->IsUserSupplied()) {
         SetTrees(*built, CopyTrees(std::move(rowOfTaxon)));
         sink.Results() << "Trees copied!!!\n";
     }

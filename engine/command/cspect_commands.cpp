@@ -118,6 +118,10 @@ const CSpect::CommandEntry CSpect::commandTable[] = {
      InfoOf<PrTreeEntropiesOptionTable>},
     {"VORURAReport", CommandEntry::handler, &CSpect::HandleVoruraReport,
      "checks that split-support results exist", nullptr},
+    {"VORURABootstrap", CommandEntry::handler, &CSpect::HandleVoruraBootstrap,
+     "bootstrap of the support of the best splits", InfoOf<VoruraBootstrapOptionTable>},
+    {"PRVORURABootstrap", CommandEntry::handler, &CSpect::HandleVoruraOutputBootstrap,
+     "prints the bootstrap table and comparison matrix", InfoOf<PrVoruraBootstrapOptionTable>},
     {"!", CommandEntry::refusal, nullptr, "runs a UNIX command (not available)", nullptr, nullptr,
      "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "
      "UNIX operating systems."},

@@ -33,6 +33,17 @@ bool sameFile(const std::string& a, const std::string& b) {
 
 } // namespace
 
+CSpect::ExecutingFile::ExecutingFile(CSpect& s, const NxsString& name, const std::string& canonical)
+    : spect(s) {
+    spect.inf_list.push_back(name);
+    spect.inf_paths.push_back(canonical);
+}
+
+CSpect::ExecutingFile::~ExecutingFile() {
+    spect.inf_list.pop_back();
+    spect.inf_paths.pop_back();
+}
+
 void CSpect::HandleExecute(NxsToken& token) {
     token.SetLabileFlagBit(NxsToken::fileNameToken);
     token.GetNextToken();
@@ -60,17 +71,7 @@ void CSpect::HandleExecute(NxsToken& token) {
                           "Reading " + std::filesystem::path(std::string(fn)).filename().string());
     // The file is being executed while this lives, also when an internal error ends the
     // command from within the file.
-    struct Executing {
-        CSpect& spect;
-        Executing(CSpect& s, const NxsString& name, const std::string& canonical) : spect(s) {
-            spect.inf_list.push_back(name);
-            spect.inf_paths.push_back(canonical);
-        }
-        ~Executing() {
-            spect.inf_list.pop_back();
-            spect.inf_paths.pop_back();
-        }
-    } executing(*this, fn, path);
+    const ExecutingFile executing(*this, fn, path);
     MyNexusToken ftoken(inf, sink);
     ReadFileKeepingData(fn, [&] { return Execute(ftoken, true); });
     // Every alignment is found in the characters block, wherever the file put it.

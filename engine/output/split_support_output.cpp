@@ -48,12 +48,19 @@ const char* getSortSpecificationString(unsigned sort_flag) {
 
 void printCurrentParameterValues(std::ostream& os, const CAnalysis& analysis,
                                  const parameters_printMultiSplits& param_pr) {
+    printCurrentParameterValues(os, analysis.GetParameters(), analysis.GetVoruraParameters(),
+                                param_pr);
+}
+
+void printCurrentParameterValues(std::ostream& os, const CAnalysis_Parameters& parameters,
+                                 const CVorura_Parameters& voruraParameters,
+                                 const parameters_printMultiSplits& param_pr) {
     PrintAsteriskBanner(os,
                         "Parameter values and settings for the supporting positions listed below:");
     os << "Global parameters:\n";
-    analysis.GetParameters().Show(os, "   Value of ", CAnalysis_Parameters::flag_all_parameter);
+    parameters.Show(os, "   Value of ", CAnalysis_Parameters::flag_all_parameter);
     os << "Vorura parameters:\n";
-    analysis.GetVoruraParameters().Show(os, "   Value of ", CVorura_Parameters::flag_all_parameter);
+    voruraParameters.Show(os, "   Value of ", CVorura_Parameters::flag_all_parameter);
     os << '\n';
     os << "How has the ingroup been chosen?\n";
     if (param_pr.output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup)

@@ -26,6 +26,10 @@ const char* getSortSpecificationString(unsigned sort_flag);
  */
 void printCurrentParameterValues(std::ostream& os, const CAnalysis& analysis,
                                  const parameters_printMultiSplits& param_pr);
+/// The same header for the parameters @p parameters and @p voruraParameters.
+void printCurrentParameterValues(std::ostream& os, const CAnalysis_Parameters& parameters,
+                                 const CVorura_Parameters& voruraParameters,
+                                 const parameters_printMultiSplits& param_pr);
 
 /**
  * @brief The last single-split analysis in the view @p view, then a line end (the table of

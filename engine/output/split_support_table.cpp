@@ -27,19 +27,6 @@ unsigned decimalDigits(unsigned n) {
     return digits;
 }
 
-void printTitleLine(std::ostream& os, unsigned output_flag, unsigned numTaxa) {
-    if (output_flag & print_table_title) {
-        const unsigned split_print_width = numTaxa + 1 > 6 ? numTaxa + 1 : 6;
-        if (output_flag & print_split_numbers) os << "    N";
-        if (output_flag & print_bitset) os << " split" << std::string(split_print_width - 6, ' ');
-        if (output_flag & print_split_occurrence) os << " occurence";
-        os << " \"total support\" \"ingroup support\"      binary   \"noisy outgroup\""
-              " \"noisy in- and outgroup\" \"outgroup support\"   binary"
-              "   \"noisy outgroup\" \"noisy in- and outgroup\"";
-    }
-    os << '\n';
-}
-
 /// One line per supporting position of one side: "(number,class), " for each.
 void printSupportingPositions(std::ostream& os, const SplitSupPosEnum* status,
                               const CSequences& seq) {
@@ -111,6 +98,16 @@ void printSequenceView(std::ostream& os, const TaxonSet& split, const SplitSupPo
 
 } // namespace
 
+void PrintSplitSupportTitle(std::ostream& os, unsigned output_flag, unsigned numTaxa) {
+    const unsigned split_print_width = numTaxa + 1 > 6 ? numTaxa + 1 : 6;
+    if (output_flag & print_split_numbers) os << "    N";
+    if (output_flag & print_bitset) os << " split" << std::string(split_print_width - 6, ' ');
+    if (output_flag & print_split_occurrence) os << " occurence";
+    os << " \"total support\" \"ingroup support\"      binary   \"noisy outgroup\""
+          " \"noisy in- and outgroup\" \"outgroup support\"   binary"
+          "   \"noisy outgroup\" \"noisy in- and outgroup\"";
+}
+
 void PrintAsteriskBanner(std::ostream& os, const char* title) {
     const std::string asterisks(77, '*');
     os << asterisks << '\n' << title << '\n' << asterisks << '\n';
@@ -125,7 +122,9 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
 
     if (flags & print_supPosData_list) {
         PrintAsteriskBanner(os, "Table of split support values:");
-        printTitleLine(os, flags, numTaxa);
+        // Without the title the line stays empty, which tells a reader there is no table.
+        if (flags & print_table_title) PrintSplitSupportTitle(os, flags, numTaxa);
+        os << '\n';
         const bool numbered = flags & print_split_numbers;
         ForEachPrintedSplit(
             records, numTaxa, param_pr,

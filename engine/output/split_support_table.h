@@ -22,27 +22,11 @@
 namespace loxa::engine {
 
 /**
- * @brief Calls @p f(number, record, reversed) for every split the table of @p records shows,
- * in their order.
- *
- * Stops after nbest splits; splits with fewer than minTaxaInIgOrOg of the @p numTaxa taxa on
- * a side are skipped without taking a number; a split is shown reversed (its groups
- * exchanged) when its outgroup has more support and reverse_if_Og_TotalSup_gt_Ig_TotalSup is
- * set.
+ * @brief Writes the column titles of the split support table for the columns @p output_flag
+ * shows (number, split, origin) and the count columns, without a line end; the split column is
+ * as wide as a split of @p numTaxa taxa, and at least 6.
  */
-template <class F>
-void ForEachPrintedSplit(const std::vector<splitSupportingPositionsRecord*>& records,
-                         unsigned numTaxa, const parameters_printMultiSplits& param_pr, F&& f) {
-    const bool mayReverse = param_pr.output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup;
-    unsigned number = 0;
-    for (const splitSupportingPositionsRecord* rec : records) {
-        if (number >= param_pr.nbest) break;
-        const unsigned inIg = rec->taxaInIg();
-        if (inIg < param_pr.minTaxaInIgOrOg || numTaxa - inIg < param_pr.minTaxaInIgOrOg) continue;
-        ++number;
-        f(number, *rec, mayReverse && rec->getOgSupport() > rec->getIgSupport());
-    }
-}
+void PrintSplitSupportTitle(std::ostream& os, unsigned output_flag, unsigned numTaxa);
 
 /// Writes a line of 77 asterisks, @p title, and a second line of 77 asterisks.
 void PrintAsteriskBanner(std::ostream& os, const char* title);

@@ -88,6 +88,7 @@ void CSplits::assembleSplitsMap_doStats(const CSequences& seq) {
     if (seq.GetTaxaNum() != taxaNum || seq.GetPosNum() != posNum)
         throw InternalError("Internal error. The alignment does not match the split data.");
     std::fill(positionStatistics_ul.begin(), positionStatistics_ul.end(), 0);
+    positionsWithoutSplits.clear();
     missingSets = CTaxonSetTable();
     missingSets.Intern(FullSplit);
     missingCounts.assign(1, 0);
@@ -143,17 +144,17 @@ unsigned CSplits::AddColumn(unsigned pos, const std::uint64_t* sets,
         }
     }
 
-    if (IsGapIndexed() && count[gapSymbol_storageIndex] == taxaNum) {
-        ++positionStatistics_ul[oGapSplits_storageIndex];
-        return 0;
-    }
-    if (d == 0) {
-        ++positionStatistics_ul[0];
-        return 0;
-    }
-    if (IsGapIndexed() && IsMissingIndexed() &&
-        count[gapSymbol_storageIndex] + numMissing == taxaNum) {
-        ++positionStatistics_ul[oGapMisSplits_storageIndex];
+    unsigned noSplits = ~0u;
+    if (IsGapIndexed() && count[gapSymbol_storageIndex] == taxaNum)
+        noSplits = oGapSplits_storageIndex;
+    else if (d == 0)
+        noSplits = 0;
+    else if (IsGapIndexed() && IsMissingIndexed() &&
+             count[gapSymbol_storageIndex] + numMissing == taxaNum)
+        noSplits = oGapMisSplits_storageIndex;
+    if (noSplits != ~0u) {
+        ++positionStatistics_ul[noSplits];
+        positionsWithoutSplits.push_back({pos, static_cast<std::uint16_t>(noSplits)});
         return 0;
     }
     ++positionStatistics_ul[d];
@@ -166,15 +167,19 @@ unsigned CSplits::AddColumn(unsigned pos, const std::uint64_t* sets,
 }
 
 void CSplits::warnIfDataStrange(std::ostream& os) const {
+    warnIfDataStrange(os, positionStatistics_ul);
+}
+
+void CSplits::warnIfDataStrange(std::ostream& os, const std::vector<unsigned>& statistics) const {
     const auto warn = [&os](unsigned n, const char* text) {
         if (n != 0) os << "\n\n   Warning: Found (" << n << text << std::endl;
     };
-    warn(positionStatistics_ul[0], ") position(s) with all letters being the missing character.\n");
+    warn(statistics[0], ") position(s) with all letters being the missing character.\n");
     if (IsGapIndexed())
-        warn(positionStatistics_ul[oGapSplits_storageIndex],
+        warn(statistics[oGapSplits_storageIndex],
              ") position(s) with all letters being the gap character.\n");
     if (IsGapIndexed() && IsMissingIndexed())
-        warn(positionStatistics_ul[oGapMisSplits_storageIndex],
+        warn(statistics[oGapMisSplits_storageIndex],
              ") position(s) with a mixture of gap or missing characters.\n");
 }
 
@@ -249,7 +254,9 @@ void CSplits::printSplitsData_deb(std::ostream& os, unsigned charpos,
 std::size_t CSplits::MemoryUsage() const {
     return diffLetters.capacity() + missingSetOfPos.capacity() * sizeof(std::uint32_t) +
            missingSets.MemoryUsage() + missingCounts.capacity() * sizeof(std::uint16_t) +
-           positionStatistics_ul.capacity() * sizeof(unsigned) + splitsMap.MemoryUsage();
+           positionStatistics_ul.capacity() * sizeof(unsigned) +
+           positionsWithoutSplits.capacity() * sizeof(PositionWithoutSplits) +
+           splitsMap.MemoryUsage();
 }
 
 } // namespace loxa::engine

@@ -71,6 +71,11 @@ public:
 
     /// Writes a warning for each kind of position without letters that occurs.
     void warnIfDataStrange(std::ostream& os) const;
+    /**
+     * @brief The same warnings for the position statistics @p statistics, laid out as
+     * GetPositionStatistics(): those of an alignment made of this one's columns.
+     */
+    void warnIfDataStrange(std::ostream& os, const std::vector<unsigned>& statistics) const;
 
     const CSplitsMap& getSplitsMap() const { return splitsMap; }
     /// The number of entries of the splits map.
@@ -95,6 +100,17 @@ public:
      * have one.
      */
     const std::vector<unsigned>& GetPositionStatistics() const { return positionStatistics_ul; }
+
+    /// A position that adds no split (all gaps, no letter, or gaps and missing data only),
+    /// with the slot of the position statistics that counts it.
+    struct PositionWithoutSplits {
+        std::uint32_t pos;
+        std::uint16_t slot;
+    };
+    /// Every position that adds no split, in position order.
+    const std::vector<PositionWithoutSplits>& GetPositionsWithoutSplits() const {
+        return positionsWithoutSplits;
+    }
 
     /**
      * @brief The splits map as text: the symbol list, each entry's set and its (position,
@@ -150,6 +166,7 @@ private:
     /// Every taxon: the missing set of a position without missing data.
     TaxonSet FullSplit;
     std::vector<unsigned> positionStatistics_ul;
+    std::vector<PositionWithoutSplits> positionsWithoutSplits;
     CSplitsMap splitsMap;
 };
 

@@ -6,6 +6,10 @@
  * @brief What the split support table shows and how its splits are sorted.
  */
 
+#include <vector>
+
+#include "engine/support/split_supporting_positions_record.h"
+
 namespace loxa::engine {
 
 /// The parts of the split support table and of its rows.
@@ -38,6 +42,29 @@ struct parameters_printMultiSplits {
     /// At most this many splits are printed.
     unsigned nbest = DEFAULTVoruraPrintNBest;
 };
+
+/**
+ * @brief Calls @p f(number, record, reversed) for every split the split support table shows,
+ * in the order of @p records: the splits that the bootstrap freezes are the same.
+ *
+ * Stops after nbest splits; splits with fewer than minTaxaInIgOrOg of the @p numTaxa taxa on
+ * a side are skipped without taking a number. A split is reversed (shown with its groups
+ * exchanged) when reverse_if_Og_TotalSup_gt_Ig_TotalSup is set and its outgroup has more
+ * support than its ingroup.
+ */
+template <class F>
+void ForEachPrintedSplit(const std::vector<splitSupportingPositionsRecord*>& records,
+                         unsigned numTaxa, const parameters_printMultiSplits& param_pr, F&& f) {
+    const bool mayReverse = param_pr.output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup;
+    unsigned number = 0;
+    for (const splitSupportingPositionsRecord* rec : records) {
+        if (number >= param_pr.nbest) break;
+        const unsigned inIg = rec->taxaInIg();
+        if (inIg < param_pr.minTaxaInIgOrOg || numTaxa - inIg < param_pr.minTaxaInIgOrOg) continue;
+        ++number;
+        f(number, *rec, mayReverse && rec->getOgSupport() > rec->getIgSupport());
+    }
+}
 
 } // namespace loxa::engine
 

@@ -1,5 +1,6 @@
 #include "engine/util/message_sink.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -10,6 +11,9 @@ namespace {
 /// A progress line shown in place is cut to this width, so that it never wraps on a
 /// terminal of 80 columns (a wrapped line cannot be rewritten with a carriage return).
 constexpr std::size_t PROGRESS_WIDTH = 79;
+
+/// The longest line left open (without its line end) that comes back after a progress line.
+constexpr std::size_t OPEN_LINE_KEPT = PROGRESS_WIDTH;
 
 } // namespace
 
@@ -62,6 +66,13 @@ void MessageSink::WriteConsole(std::string_view text) {
     ClearProgressLine();
     messages << text;
     messages.flush();
+    const std::size_t end = text.rfind('\n');
+    if (end == std::string_view::npos)
+        openLine += text;
+    else
+        openLine = text.substr(end + 1);
+    // A line too long to come back whole after a progress line is not brought back.
+    if (openLine.size() > OPEN_LINE_KEPT) openLine.clear();
 }
 
 void MessageSink::WriteToLog(std::string_view text) {
@@ -77,13 +88,19 @@ void MessageSink::WriteToLog(std::string_view text) {
 void MessageSink::ShowProgress(const std::string& line) {
     const std::lock_guard lock(consoleMutex);
     if (!consoleIsTerminal) {
-        messages << line << '\n';
+        // A line left open (marks growing along it) goes on after the progress line.
+        if (!openLine.empty()) messages << '\n';
+        messages << line << '\n' << openLine;
     } else {
-        const std::string shown = line.substr(0, PROGRESS_WIDTH);
+        // After a line left open, on the same line, when both fit; else over it.
+        const bool after = !openLine.empty() && openLine.size() + 2 + line.size() <= PROGRESS_WIDTH;
+        const std::string shown = ((after ? openLine + "  " : "") + line).substr(0, PROGRESS_WIDTH);
+        // What the line shows now: the progress line before, or the line left open.
+        const std::size_t visible = progressShown ? progressShown : openLine.size();
         messages << '\r' << shown;
         // Blanks over what is left of a longer line before.
-        if (shown.size() < progressShown)
-            messages << std::string(progressShown - shown.size(), ' ') << '\r' << shown;
+        if (shown.size() < visible)
+            messages << std::string(visible - shown.size(), ' ') << '\r' << shown;
         progressShown = std::max<std::size_t>(shown.size(), 1);
     }
     messages.flush();
@@ -97,7 +114,8 @@ void MessageSink::EndProgress() {
 
 void MessageSink::ClearProgressLine() {
     if (progressShown == 0) return;
-    messages << '\r' << std::string(progressShown, ' ') << '\r';
+    // The line the progress line was shown over comes back, to go on where it was.
+    messages << '\r' << std::string(progressShown, ' ') << '\r' << openLine;
     progressShown = 0;
 }
 

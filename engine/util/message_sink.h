@@ -98,7 +98,8 @@ private:
     void WriteConsole(std::string_view text);
     /// Writes @p text to the log; a failed write closes the log with an error message.
     void WriteToLog(std::string_view text);
-    /// Shows the progress line @p line: in place at a terminal, else as a line of its own.
+    /// Shows the progress line @p line: in place at a terminal (after a line left open when
+    /// both fit), else as a line of its own.
     void ShowProgress(const std::string& line);
     /// Clears the progress line shown in place, if any.
     void EndProgress();
@@ -117,6 +118,9 @@ private:
     std::mutex consoleMutex;
     /// The length of the progress line shown in place at the terminal; 0 when none is.
     std::size_t progressShown = 0;
+    /// What the message channel shows after its last line end: a progress line is shown
+    /// after it (at a terminal) or below it, and it comes back after.
+    std::string openLine;
 };
 
 } // namespace loxa::engine

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -223,6 +224,22 @@ TEST(CSpectVorura, PrintOptionsReachTheTable) {
     const Session bits("exe aln.nex; voruram; prvoruram printb=no printspectrum=yes");
     EXPECT_NE(bits.results.find("    N occurence \"total support\""), std::string::npos)
         << bits.results;
+}
+
+TEST(CSpectVorura, BootstrapSeedZeroTakesTheClockAndSaysWhichSeed) {
+    const auto seedOf = [](const Session& s) {
+        const std::string label = "Random number seed: ";
+        const std::size_t at = s.messages.find(label);
+        EXPECT_NE(at, std::string::npos) << s.messages;
+        return at == std::string::npos ? 0 : std::stoul(s.messages.substr(at + label.size()));
+    };
+    const auto before = static_cast<unsigned long>(std::time(nullptr));
+    const Session clock("exe aln.nex; voruram; vorurab nrep=2 seed=0");
+    const auto after = static_cast<unsigned long>(std::time(nullptr));
+    EXPECT_GE(seedOf(clock), before);
+    EXPECT_LE(seedOf(clock), after);
+    EXPECT_EQ(seedOf(Session("exe aln.nex; voruram; vorurab nrep=2 seed=4294967295")),
+              4294967295ul);
 }
 
 } // namespace

@@ -137,6 +137,19 @@ TEST(CSplits, WarningsForPositionsWithoutLetters) {
         SCOPED_TRACE(c.coding.name + std::string(" ") + c.rows[0]);
         const auto splits = Compute(Alignment(c.rows, c.coding), c.coding);
         EXPECT_EQ(Written([&](std::ostream& os) { splits->warnIfDataStrange(os); }), c.warnings);
+        // The positions without splits, by slot, make the same statistics and warnings.
+        std::vector<unsigned> stats(splits->GetPositionStatistics().size(), 0);
+        for (const auto& [pos, slot] : splits->GetPositionsWithoutSplits()) ++stats[slot];
+        EXPECT_EQ(Written([&](std::ostream& os) { splits->warnIfDataStrange(os, stats); }),
+                  c.warnings);
+    }
+    {
+        const auto splits = Compute(Alignment({"A?--", "C?--", "G?-?"}, NEWSTATE), NEWSTATE);
+        std::vector<std::pair<unsigned, unsigned>> listed;
+        for (const auto& [pos, slot] : splits->GetPositionsWithoutSplits())
+            listed.emplace_back(pos, slot);
+        // Slots 0 .. 5 count letters, 6 all-gap and 7 gap-or-missing positions.
+        EXPECT_EQ(listed, (std::vector<std::pair<unsigned, unsigned>>{{1, 0}, {2, 6}, {3, 7}}));
     }
     // Without a gap symbol (and so without its slots) only the missing warning exists.
     CSequences seq(2, 1, DataTypesEnum::dna);

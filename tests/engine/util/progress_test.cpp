@@ -102,6 +102,40 @@ TEST(Progress, ElsewherePlainLinesEveryTenSecondsAndNeverInTheLog) {
     std::remove(path.c_str());
 }
 
+TEST(Progress, ALineLeftOpenComesBackAfterTheProgressLine) {
+    // Marks that grow along a line, as the bootstrap draws them.
+    for (const bool terminal : {true, false}) {
+        ClockedSink out(terminal);
+        out.sink.Message("head\n  **");
+        Progress p = out.sink.StartProgress("Work", 4);
+        out.Advance(11s);
+        p.Update(1);
+        out.sink.Message("*");
+        p.Finish();
+        out.sink.Message(" done.\n");
+        if (terminal)
+            // Shown after the open line, then cleared, and the open line written again.
+            EXPECT_EQ(out.Messages(), "head\n  **\r  **  Work: 25% done, about 00:00:33 left\r" +
+                                          std::string(41, ' ') + "\r  *** done.\n");
+        else
+            EXPECT_EQ(out.Messages(),
+                      "head\n  **\nWork: 25% done, about 00:00:33 left\n  *** done.\n");
+    }
+}
+
+TEST(Progress, ALineLeftOpenTooLongForBothIsShownOver) {
+    ClockedSink out(true);
+    const std::string open(50, '*');
+    out.sink.Message(open);
+    Progress p = out.sink.StartProgress("Work", 4);
+    out.Advance(3s);
+    p.Update(1);
+    const std::string line = "Work: 25% done, about 00:00:09 left";
+    EXPECT_EQ(out.Messages(), open + "\r" + line + std::string(15, ' ') + "\r" + line);
+    p.Finish();
+    EXPECT_EQ(out.Messages().substr(out.Messages().size() - 51), "\r" + open);
+}
+
 TEST(Progress, QuietAndDefaultProgressShowNothing) {
     ClockedSink out(true);
     out.sink.SetQuiet(true);
