@@ -85,7 +85,7 @@ SupportParameters CVorura::CurrentParameters() {
 
 CSupportKernel& CVorura::Kernel(unsigned worker) {
     if (kernels.size() <= worker) kernels.resize(worker + 1);
-    if (!tables) tables = std::make_unique<SupportTables>(Data());
+    if (!tables) tables = std::make_unique<SupportIndex>(Data());
     if (!kernels[worker]) kernels[worker] = std::make_unique<CSupportKernel>(Data(), *tables);
     return *kernels[worker];
 }
@@ -161,11 +161,25 @@ bool CVorura::WorthParallel(std::size_t numTasks) const {
     return PoolSize() > 1 && numTasks > 1 && numTasks * perTask >= PARALLEL_WORK;
 }
 
-void CVorura::EvaluateAll(std::vector<EvaluationTask>& tasks) {
+void CVorura::EvaluateAll(std::vector<SupportTask>& tasks) {
     const SupportParameters par = CurrentParameters();
+    // Splits whose smaller sides have the same size read the same chunks of the index and
+    // cost about the same: they are evaluated together, the costliest first, so that the
+    // workers finish close together.
+    const unsigned numTaxa = GetNumTaxa();
+    const auto key = [numTaxa](const SupportTask& t) {
+        const unsigned k = std::min(t.ingroup->count(), numTaxa);
+        return std::min(k, numTaxa - k);
+    };
+    std::vector<std::size_t> start(numTaxa / 2 + 2, 0);
+    for (const SupportTask& t : tasks) ++start[numTaxa / 2 - key(t) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<SupportTask> sorted(tasks.size());
+    for (const SupportTask& t : tasks) sorted[start[numTaxa / 2 - key(t)]++] = t;
+    tasks.swap(sorted);
+
     if (!WorthParallel(tasks.size())) {
-        CSupportKernel& kernel = Kernel(0);
-        for (EvaluationTask& t : tasks) kernel.Evaluate(par, *t.refSplit, t.refSplit_inv, t.record);
+        Kernel(0).EvaluateBatch(par, tasks);
         return;
     }
     const unsigned workers = PoolSize();
@@ -173,12 +187,11 @@ void CVorura::EvaluateAll(std::vector<EvaluationTask>& tasks) {
     // Every worker's kernel exists before the workers start, so that none is made concurrently.
     for (unsigned w = 0; w < workers; ++w) Kernel(w);
     const std::size_t chunk = std::clamp<std::size_t>(tasks.size() / (8 * workers), 1, MAX_CHUNK);
-    pool->ParallelFor(
-        tasks.size(), chunk, [&](std::size_t begin, std::size_t end, unsigned worker) {
-            CSupportKernel& kernel = *kernels[worker];
-            for (std::size_t i = begin; i < end; ++i)
-                kernel.Evaluate(par, *tasks[i].refSplit, tasks[i].refSplit_inv, tasks[i].record);
-        });
+    pool->ParallelFor(tasks.size(), chunk,
+                      [&](std::size_t begin, std::size_t end, unsigned worker) {
+                          kernels[worker]->EvaluateBatch(
+                              par, std::span<const SupportTask>(tasks.data() + begin, end - begin));
+                      });
 }
 
 void CVorura::MultiSplits_DetSupPos(unsigned flag, parameters_evolvesearch& param_es) {
@@ -208,7 +221,7 @@ void CVorura::AnalyseOccurringSplits() {
     map.ForEachInMapOrder([&order](CSplitsMap::index_type e) { order.push_back(e); });
     // The set of all taxa (a constant position) is the largest set and is no bipartition.
     if (!order.empty() && map.GetSplit(order.back()).count() == GetNumTaxa()) order.pop_back();
-    std::vector<EvaluationTask> tasks;
+    std::vector<SupportTask> tasks;
     for (const CSplitsMap::index_type e : order) {
         const Set& S = map.GetSplit(e);
         const Set S_inv = ~S;
@@ -225,7 +238,7 @@ void CVorura::AnalyseAllSplits() {
     const CSplitsMap& map = pspl->getSplitsMap();
     const unsigned numTaxa = GetNumTaxa();
     if (numTaxa == 0) return;
-    std::vector<EvaluationTask> tasks;
+    std::vector<SupportTask> tasks;
     // Every bipartition once: the last taxon is always outside E.
     for (Set E(1); !E.test(numTaxa - 1); ++E) {
         const Set E_inv = ~E;
@@ -453,7 +466,7 @@ void CVorura::Speculate(const SearchFrame& frame) {
     }
     if (!WorthParallel(batch.size())) return;
     std::vector<Record> counts(batch.size(), Record(nullptr));
-    std::vector<EvaluationTask> tasks;
+    std::vector<SupportTask> tasks;
     tasks.reserve(batch.size());
     for (std::size_t j = 0; j < batch.size(); ++j)
         tasks.push_back({&batch[j], ~batch[j], &counts[j]});

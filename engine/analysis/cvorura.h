@@ -105,12 +105,6 @@ public:
     static void SetNumThreads(unsigned n);
 
 private:
-    /// One split to evaluate: the reference split, its complement and the record to fill.
-    struct EvaluationTask {
-        const mybitset<256>* refSplit;
-        mybitset<256> refSplit_inv;
-        splitSupportingPositionsRecord* record;
-    };
     /// Hashes taxon sets whose bits above the significant ones are clear.
     struct SplitHash {
         std::size_t operator()(const mybitset<256>& s) const;
@@ -136,7 +130,7 @@ private:
     /// Whether @p numTasks evaluations are worth spreading over the workers.
     bool WorthParallel(std::size_t numTasks) const;
     /// Evaluates every task, on several threads when there are enough of them.
-    void EvaluateAll(std::vector<EvaluationTask>& tasks);
+    void EvaluateAll(std::vector<SupportTask>& tasks);
     splitSupportingPositionsRecord* NewRecord(const mybitset<256>* refS, const mybitset<256>* ancS);
 
     void AnalyseOccurringSplits();
@@ -197,8 +191,8 @@ private:
     std::vector<SplitSupPosEnum> singleSplitAnalysis_DoesPosSupSplit_Ig;
     std::vector<SplitSupPosEnum> singleSplitAnalysis_DoesPosSupSplit_Og;
 
-    /// The tables the kernels share, made with the first kernel.
-    std::unique_ptr<SupportTables> tables;
+    /// The index the kernels share, made with the first kernel.
+    std::unique_ptr<SupportIndex> tables;
     /// Per worker: the kernel with its scratch status arrays.
     std::vector<std::unique_ptr<CSupportKernel>> kernels;
     std::unique_ptr<CWorkerPool> pool;
