@@ -48,6 +48,9 @@ public:
      */
     id_type Intern(const mybitset<256>& s, std::uint32_t hash);
     id_type Intern(const mybitset<256>& s) { return Intern(s, Hash(s)); }
+    /// The number of @p s, or npos when the table does not hold it; not after ReleaseIndex().
+    id_type Find(const mybitset<256>& s) const;
+    static constexpr id_type npos = ~id_type{0};
 
     /// The number of distinct sets.
     id_type size() const { return static_cast<id_type>(sets.size()); }

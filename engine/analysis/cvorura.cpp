@@ -1,6 +1,7 @@
 #include "engine/analysis/cvorura.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -57,6 +58,7 @@ CVorura::CVorura(CAnalysis* param_pana, CSequences* param_pseq, CSplits* param_p
       numDistCharacters(param_numDistCharacters),
       singleSplitAnalysis_PosSupSplitData(&singleSplitAnalysis_bitset) {
     if (!pseq || !pspl) throw "Error: Sequence or Split not.";
+    for (unsigned t = 0; t < pseq->GetTaxaNum(); ++t) taxaMask.set(t);
     singleSplitAnalysis_DoesPosSupSplit_Ig.assign(pseq->GetPosNum(), NotSupPosForSplit);
     singleSplitAnalysis_DoesPosSupSplit_Og.assign(pseq->GetPosNum(), NotSupPosForSplit);
 }
@@ -161,7 +163,7 @@ bool CVorura::WorthParallel(std::size_t numTasks) const {
     return PoolSize() > 1 && numTasks > 1 && numTasks * perTask >= PARALLEL_WORK;
 }
 
-void CVorura::EvaluateAll(std::vector<SupportTask>& tasks) {
+void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, bool reportProgress) {
     const SupportParameters par = CurrentParameters();
     // Splits whose smaller sides have the same size read the same chunks of the index and
     // cost about the same: they are evaluated together, the costliest first, so that the
@@ -178,20 +180,34 @@ void CVorura::EvaluateAll(std::vector<SupportTask>& tasks) {
     for (const SupportTask& t : tasks) sorted[start[numTaxa / 2 - key(t)]++] = t;
     tasks.swap(sorted);
 
+    const std::size_t total = tasks.size();
+    const auto report = [this, total, reportProgress](std::size_t done) {
+        if (reportProgress && control.progress) control.progress(done, total);
+    };
     if (!WorthParallel(tasks.size())) {
-        Kernel(0).EvaluateBatch(par, tasks);
+        CSupportKernel& kernel = Kernel(0);
+        for (std::size_t begin = 0; begin < total; begin += CSupportKernel::BATCH) {
+            const std::size_t n = std::min<std::size_t>(CSupportKernel::BATCH, total - begin);
+            kernel.EvaluateBatch(par, std::span<const SupportTask>(tasks.data() + begin, n));
+            report(begin + n);
+        }
         return;
     }
     const unsigned workers = PoolSize();
     if (!pool || pool->GetNumWorkers() != workers) pool = std::make_unique<CWorkerPool>(workers);
     // Every worker's kernel exists before the workers start, so that none is made concurrently.
     for (unsigned w = 0; w < workers; ++w) Kernel(w);
-    const std::size_t chunk = std::clamp<std::size_t>(tasks.size() / (8 * workers), 1, MAX_CHUNK);
-    pool->ParallelFor(tasks.size(), chunk,
-                      [&](std::size_t begin, std::size_t end, unsigned worker) {
-                          kernels[worker]->EvaluateBatch(
-                              par, std::span<const SupportTask>(tasks.data() + begin, end - begin));
-                      });
+    // A worker takes a batch at a time; few tasks are spread evenly instead.
+    const std::size_t chunk = std::clamp<std::size_t>(
+        std::max(total / (8 * workers), (total + workers - 1) / workers), 1, CSupportKernel::BATCH);
+    std::atomic<std::size_t> done{0};
+    pool->ParallelFor(total, chunk, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        kernels[worker]->EvaluateBatch(
+            par, std::span<const SupportTask>(tasks.data() + begin, end - begin));
+        const std::size_t now = done += end - begin;
+        if (worker == 0) report(now);
+    });
+    report(total);
 }
 
 void CVorura::MultiSplits_DetSupPos(unsigned flag, parameters_evolvesearch& param_es) {
@@ -215,23 +231,32 @@ void CVorura::MultiSplits_DetSupPos(unsigned flag, parameters_evolvesearch& para
 }
 
 void CVorura::AnalyseOccurringSplits() {
-    const CSplitsMap& map = pspl->getSplitsMap();
-    std::vector<CSplitsMap::index_type> order;
-    order.reserve(map.size());
-    map.ForEachInMapOrder([&order](CSplitsMap::index_type e) { order.push_back(e); });
-    // The set of all taxa (a constant position) is the largest set and is no bipartition.
-    if (!order.empty() && map.GetSplit(order.back()).count() == GetNumTaxa()) order.pop_back();
-    std::vector<SupportTask> tasks;
-    for (const CSplitsMap::index_type e : order) {
-        const Set& S = map.GetSplit(e);
-        const Set S_inv = ~S;
-        // Of two complementary occurring splits only the smaller is analysed.
-        if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) continue;
-        Record* rec = NewRecord(&S, &S);
-        multiSplitsAnalysis_vectOfSupPosRecords.push_back(rec);
-        tasks.push_back({&S, S_inv, rec});
+    if (!occurringEvaluated) {
+        const CSplitsMap& map = pspl->getSplitsMap();
+        std::vector<CSplitsMap::index_type> order;
+        order.reserve(map.size());
+        map.ForEachInMapOrder([&order](CSplitsMap::index_type e) { order.push_back(e); });
+        // The set of all taxa (a constant position) is the largest set and is no bipartition.
+        if (!order.empty() && map.GetSplit(order.back()).count() == GetNumTaxa()) order.pop_back();
+        std::vector<SupportTask> tasks;
+        for (const CSplitsMap::index_type e : order) {
+            const Set& S = map.GetSplit(e);
+            const Set S_inv = ~S;
+            // Of two complementary occurring splits only the smaller is analysed.
+            if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) continue;
+            Record* rec = &occurringRecords.emplace_back(&S, &S);
+            occurringInMapOrder.emplace_back(e, rec);
+            tasks.push_back({&S, rec});
+        }
+        EvaluateAll(tasks, true);
+        occurringEvaluated = true;
     }
-    EvaluateAll(tasks);
+    for (const auto& [entry, rec] : occurringInMapOrder) {
+        // A search leaves its marks on the records it visits.
+        rec->setSearchDepth(~0u);
+        rec->setDepthSinceLastStartingPoint(~0u);
+        multiSplitsAnalysis_vectOfSupPosRecords.push_back(rec);
+    }
 }
 
 void CVorura::AnalyseAllSplits() {
@@ -245,24 +270,29 @@ void CVorura::AnalyseAllSplits() {
         CSplitsMap::index_type e = map.Find(E);
         if (e != CSplitsMap::npos) {
             const Set* ref = &map.GetSplit(e);
-            tasks.push_back({ref, E_inv, NewRecord(ref, ref)});
+            tasks.push_back({ref, NewRecord(ref, ref)});
         } else if ((e = map.Find(E_inv)) != CSplitsMap::npos) {
             const Set* ref = &map.GetSplit(e);
-            tasks.push_back({ref, E, NewRecord(ref, ref)});
+            tasks.push_back({ref, NewRecord(ref, ref)});
         } else {
-            const auto it = multiSplitsAnalysis_extraSplitsMap.emplace(E, nullptr).first;
-            it->second = NewRecord(&it->first, nullptr);
-            tasks.push_back({&it->first, E_inv, it->second});
+            multiSplitsAnalysis_extraSplitsMap.Intern(E);
+            const Set* key = &extraKeys.emplace_back(E);
+            extraRecord.push_back(NewRecord(key, nullptr));
+            extraDistance.push_back(~0u);
+            tasks.push_back({key, extraRecord.back()});
         }
         multiSplitsAnalysis_vectOfSupPosRecords.push_back(tasks.back().record);
     }
-    EvaluateAll(tasks);
+    EvaluateAll(tasks, true);
 }
 
 void CVorura::reset_multiSplitsAnalysis() {
     multiSplitsAnalysis_vectOfSupPosRecords.clear();
-    multiSplitsAnalysis_pOccuringSplitsMap.clear();
-    multiSplitsAnalysis_extraSplitsMap.clear();
+    std::vector<Record*>().swap(multiSplitsAnalysis_pOccuringSplitsMap);
+    multiSplitsAnalysis_extraSplitsMap = CTaxonSetTable();
+    std::vector<Record*>().swap(extraRecord);
+    std::vector<unsigned>().swap(extraDistance);
+    extraKeys.clear();
     search_ahead.clear();
     search_stack.clear();
     multiSplitsAnalysis_records.clear();
@@ -301,8 +331,9 @@ void CVorura::sortMultiSplitsAccordingParameter(const parameters_printMultiSplit
 
 void CVorura::Search(parameters_evolvesearch& param_es) {
     std::vector<Record*>& list = multiSplitsAnalysis_vectOfSupPosRecords;
-    for (Record* rec : list)
-        multiSplitsAnalysis_pOccuringSplitsMap.emplace(rec->GetRefSplit(), rec);
+    multiSplitsAnalysis_pOccuringSplitsMap.assign(pspl->getSplitsMap().size(), nullptr);
+    for (const auto& [entry, rec] : occurringInMapOrder)
+        multiSplitsAnalysis_pOccuringSplitsMap[entry] = rec;
     std::stable_sort(list.begin(), list.end(), greaterThan_SupPosTotal);
 
     const std::size_t size = list.size();
@@ -319,7 +350,7 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
 
     if (size == 0) {
         Message("   No split occurs in the data, so the search has no starting point.\n");
-        multiSplitsAnalysis_pOccuringSplitsMap.clear();
+        std::vector<Record*>().swap(multiSplitsAnalysis_pOccuringSplitsMap);
         return;
     }
     const unsigned searchNum = param_es.getSearchNum();
@@ -341,37 +372,62 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
     search_evaluated = 0;
     search_startingPoints = searchNum;
     search_cutShort = false;
+    search_stopped = false;
+    if (control.interruptible) control.interruptible(true);
     // The starting points are the first records of the sorted list; the list grows only below.
     const std::vector<Record*> startingPoints(list.begin(), list.begin() + searchNum);
-    for (const Record* R : startingPoints) {
-        evolvesearch_depthFirst(R, R, 1, 1, 0);
-        if (search_cutShort) break;
-    }
-    if (search_cutShort)
+    for (const Record* R : startingPoints)
+        if (!evolvesearch_depthFirst(R, R, 1, 1, 0)) break;
+    if (control.interruptible) control.interruptible(false);
+    ReportSearchProgress();
+    if (search_stopped)
+        Message("   The search was stopped by an interrupt after " +
+                std::to_string(search_evaluated) +
+                " new splits had been evaluated. The table holds what was found.\n");
+    else if (search_cutShort)
         Message("   The search was cut short after " + std::to_string(search_evaluated) +
                 " new splits had been evaluated (SEARCHLimit). The table holds what was "
                 "found.\n");
 
-    for (const auto& [split, rec] : multiSplitsAnalysis_extraSplitsMap)
-        if (rec->getDepthSinceLastStartingPoint() == 0) list.push_back(rec);
-    multiSplitsAnalysis_pOccuringSplitsMap.clear();
+    // The splits found at the threshold, in the numeric order of their splits.
+    std::vector<Record*> found;
+    for (Record* rec : extraRecord)
+        if (rec) found.push_back(rec);
+    std::sort(found.begin(), found.end(), [](const Record* a, const Record* b) {
+        return CSplitsMap::NumericLess(*a->GetRefSplit(), *b->GetRefSplit());
+    });
+    list.insert(list.end(), found.begin(), found.end());
+    std::vector<Record*>().swap(multiSplitsAnalysis_pOccuringSplitsMap);
+    std::vector<unsigned>().swap(extraDistance);
     search_ahead.clear();
     search_stack.clear();
 }
 
+void CVorura::ReportSearchProgress() const {
+    if (control.progress)
+        control.progress(search_evaluated,
+                         multiSplitsAnalysis_evolvesearchParameters.getSearchLimit());
+}
+
 Record* CVorura::FindOccurring(const Set& r, const Set& r_inv) const {
+    const CSplitsMap& map = pspl->getSplitsMap();
     for (const Set* s : {&r, &r_inv}) {
-        const auto it = multiSplitsAnalysis_pOccuringSplitsMap.find(s);
-        if (it != multiSplitsAnalysis_pOccuringSplitsMap.end()) return it->second;
+        const CSplitsMap::index_type e = map.Find(*s & taxaMask);
+        if (e != CSplitsMap::npos && multiSplitsAnalysis_pOccuringSplitsMap[e])
+            return multiSplitsAnalysis_pOccuringSplitsMap[e];
     }
     return nullptr;
 }
 
 Set CVorura::Normalised(const Set& r, const Set& r_inv) const {
-    return (r.test(GetNumTaxa() - 1) ? r_inv : r) & Set::getsigbitsmask();
+    return (r.test(GetNumTaxa() - 1) ? r_inv : r) & taxaMask;
 }
 
-void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
+CTaxonSetTable::id_type CVorura::FindExtra(const Set& ref) const {
+    return multiSplitsAnalysis_extraSplitsMap.Find(ref);
+}
+
+bool CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
                                       const Record* prev_SupPosRec, unsigned current_SearchDepth,
                                       unsigned current_DepthSinceLastStartingPoint,
                                       unsigned current_startNextSearchAtCharPos) {
@@ -380,14 +436,15 @@ void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
     const unsigned supportThreshold =
         multiSplitsAnalysis_evolvesearchParameters.getSupportThreshold();
     const unsigned long searchLimit = multiSplitsAnalysis_evolvesearchParameters.getSearchLimit();
+    CTaxonSetTable& extra = multiSplitsAnalysis_extraSplitsMap;
     // Each frame stands for one level of the depth-first walk; a child frame works on its own
     // copy of the split, so a move is undone in the parent as soon as it has been looked at.
-    const auto push = [this](const Record* from, unsigned depth, unsigned dist, unsigned start) {
-        const Set r = *from->GetRefSplit() & Set::getsigbitsmask();
+    const auto push = [this](const Set& from, unsigned depth, unsigned dist, unsigned start) {
+        const Set r = from & taxaMask;
         search_stack.push_back({r, ~r, depth, dist, start, false});
     };
     search_stack.clear();
-    push(prev_SupPosRec, current_SearchDepth, current_DepthSinceLastStartingPoint,
+    push(*prev_SupPosRec->GetRefSplit(), current_SearchDepth, current_DepthSinceLastStartingPoint,
          current_startNextSearchAtCharPos);
     while (!search_stack.empty()) {
         SearchFrame& frame = search_stack.back();
@@ -407,45 +464,61 @@ void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
         r.flip(i);
         r_inv.flip(i);
         // Moving the only taxon of a side leaves no bipartition.
-        if (r.none() || r_inv.none()) continue;
+        if ((r & taxaMask).none() || (r_inv & taxaMask).none()) continue;
         unsigned next_DepthSinceLastStartingPoint = dist + 1;
         unsigned next_StartNextSearchAtCharPos = i + 1;
 
-        Record* rec = FindOccurring(r, r_inv);
-        const Set ref = Normalised(r, r_inv);
-        if (!rec) {
-            const auto it = multiSplitsAnalysis_extraSplitsMap.find(ref);
-            if (it != multiSplitsAnalysis_extraSplitsMap.end()) rec = it->second;
-        }
-        if (rec) {
+        Set next;
+        if (Record* rec = FindOccurring(r, r_inv)) {
             if (rec->getDepthSinceLastStartingPoint() <= dist) continue;
             rec->setDepthSinceLastStartingPoint(dist);
+            next = *rec->GetRefSplit();
         } else {
-            if (search_evaluated >= searchLimit) {
-                search_cutShort = true;
-                search_stack.clear();
-                return;
-            }
-            const auto it = multiSplitsAnalysis_extraSplitsMap.emplace(ref, nullptr).first;
-            rec = it->second = NewRecord(&it->first, original_SupPosRec->GetRefSplit());
-            EvaluateSearchedSplit(rec);
-            rec->setSearchDepth(depth);
-            if (rec->getTotalSupport() >= supportThreshold) {
-                rec->setDepthSinceLastStartingPoint(0);
-                next_DepthSinceLastStartingPoint = 1;
-                next_StartNextSearchAtCharPos = 0;
-                ++search_startingPoints;
+            const Set ref = Normalised(r, r_inv);
+            const std::size_t known = extra.size();
+            const CTaxonSetTable::id_type id = extra.Intern(ref);
+            next = ref;
+            if (id < known) {
+                if (extraDistance[id] <= dist) continue;
+                extraDistance[id] = dist;
             } else {
-                rec->setDepthSinceLastStartingPoint(dist);
+                extraRecord.push_back(nullptr);
+                extraDistance.push_back(~0u);
+                if (search_evaluated >= searchLimit ||
+                    (control.stopRequested && control.stopRequested())) {
+                    (search_evaluated >= searchLimit ? search_cutShort : search_stopped) = true;
+                    search_stack.clear();
+                    return false;
+                }
+                Record counts(nullptr);
+                EvaluateSearchedSplit(ref, counts);
+                ++search_evaluated;
+                if (counts.getTotalSupport() >= supportThreshold) {
+                    // A new starting point: listed, and moves start again from taxon 0.
+                    Record* rec =
+                        NewRecord(&extraKeys.emplace_back(ref), original_SupPosRec->GetRefSplit());
+                    CopyCounts(counts, *rec);
+                    rec->setSearchDepth(depth);
+                    rec->setDepthSinceLastStartingPoint(0);
+                    extraRecord[id] = rec;
+                    extraDistance[id] = 0;
+                    next_DepthSinceLastStartingPoint = 1;
+                    next_StartNextSearchAtCharPos = 0;
+                    ++search_startingPoints;
+                } else {
+                    extraDistance[id] = dist;
+                }
+                if (search_evaluated % SEARCH_PROGRESS_EVERY == 0)
+                    Message("   Search: " + std::to_string(search_evaluated) +
+                            " new splits evaluated, " + std::to_string(search_startingPoints) +
+                            " starting points so far.\n");
+                ReportSearchProgress();
             }
-            if (++search_evaluated % SEARCH_PROGRESS_EVERY == 0)
-                Message("   Search: " + std::to_string(search_evaluated) +
-                        " new splits evaluated, " + std::to_string(search_startingPoints) +
-                        " starting points so far.\n");
         }
         if (searchDepth >= next_DepthSinceLastStartingPoint)
-            push(rec, depth + 1, next_DepthSinceLastStartingPoint, next_StartNextSearchAtCharPos);
+            push(next, depth + 1, next_DepthSinceLastStartingPoint, next_StartNextSearchAtCharPos);
     }
+    return true;
 }
 
 void CVorura::Speculate(const SearchFrame& frame) {
@@ -459,17 +532,16 @@ void CVorura::Speculate(const SearchFrame& frame) {
         Set r_inv = frame.r_inv;
         r.flip(i);
         r_inv.flip(i);
-        if (r.none() || r_inv.none() || FindOccurring(r, r_inv)) continue;
+        if ((r & taxaMask).none() || (r_inv & taxaMask).none() || FindOccurring(r, r_inv)) continue;
         const Set ref = Normalised(r, r_inv);
-        if (multiSplitsAnalysis_extraSplitsMap.count(ref) || search_ahead.count(ref)) continue;
+        if (FindExtra(ref) != CTaxonSetTable::npos || search_ahead.count(ref)) continue;
         batch.push_back(ref);
     }
     if (!WorthParallel(batch.size())) return;
     std::vector<Record> counts(batch.size(), Record(nullptr));
     std::vector<SupportTask> tasks;
     tasks.reserve(batch.size());
-    for (std::size_t j = 0; j < batch.size(); ++j)
-        tasks.push_back({&batch[j], ~batch[j], &counts[j]});
+    for (std::size_t j = 0; j < batch.size(); ++j) tasks.push_back({&batch[j], &counts[j]});
     EvaluateAll(tasks);
     for (std::size_t j = 0; j < batch.size(); ++j) {
         const auto it = search_ahead.emplace(batch[j], counts[j]).first;
@@ -477,14 +549,14 @@ void CVorura::Speculate(const SearchFrame& frame) {
     }
 }
 
-void CVorura::EvaluateSearchedSplit(Record* rec) {
-    const auto it = search_ahead.find(*rec->GetRefSplit());
+void CVorura::EvaluateSearchedSplit(const Set& ref, Record& counts) {
+    const auto it = search_ahead.find(ref);
     if (it != search_ahead.end()) {
-        CopyCounts(it->second, *rec);
+        CopyCounts(it->second, counts);
         search_ahead.erase(it);
         return;
     }
-    Kernel(0).Evaluate(CurrentParameters(), *rec->GetRefSplit(), ~*rec->GetRefSplit(), rec);
+    Kernel(0).Evaluate(CurrentParameters(), ref, ~ref, &counts);
 }
 
 std::size_t CVorura::SplitHash::operator()(const Set& s) const {

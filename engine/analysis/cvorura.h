@@ -13,6 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/analysis/analysis_control.h"
+#include "engine/analysis/ctaxonsettable.h"
 #include "engine/analysis/cvorura_parameters.h"
 #include "engine/analysis/mybitset.h"
 #include "engine/analysis/parameters_evolvesearch.h"
@@ -98,6 +100,10 @@ public:
                                      const parameters_printMultiSplits& param_pr) const;
     static const char* getSortSpecificationString(unsigned sort_flag);
 
+    /// The hooks through which the multi-split analyses report progress and the search can
+    /// be stopped; none by default.
+    void SetControl(AnalysisControl param_control) { control = std::move(param_control); }
+
     /**
      * @brief The number of threads on which the multi-split analyses evaluate their splits;
      * 0 (the default) takes one per hardware thread. Results do not depend on it.
@@ -129,8 +135,11 @@ private:
     static unsigned PoolSize();
     /// Whether @p numTasks evaluations are worth spreading over the workers.
     bool WorthParallel(std::size_t numTasks) const;
-    /// Evaluates every task, on several threads when there are enough of them.
-    void EvaluateAll(std::vector<SupportTask>& tasks);
+    /**
+     * @brief Evaluates every task, on several threads when there are enough of them, in an
+     * order of its own; with @p reportProgress through the progress hook.
+     */
+    void EvaluateAll(std::vector<SupportTask>& tasks, bool reportProgress = false);
     splitSupportingPositionsRecord* NewRecord(const mybitset<256>* refS, const mybitset<256>* ancS);
 
     void AnalyseOccurringSplits();
@@ -139,9 +148,10 @@ private:
     /**
      * @brief The search from one starting point: the splits reached from @p prev_SupPosRec's
      * split by moving taxa from @p current_startNextSearchAtCharPos on, depth-first, with an
-     * explicit stack.
+     * explicit stack. Returns false when the search has to stop (its limit, or a stop
+     * request).
      */
-    void evolvesearch_depthFirst(const splitSupportingPositionsRecord* original_SupPosRec,
+    bool evolvesearch_depthFirst(const splitSupportingPositionsRecord* original_SupPosRec,
                                  const splitSupportingPositionsRecord* prev_SupPosRec,
                                  unsigned current_SearchDepth,
                                  unsigned current_DepthSinceLastStartingPoint,
@@ -149,31 +159,55 @@ private:
     /// The record of the list whose split is @p r or @p r_inv, or null.
     splitSupportingPositionsRecord* FindOccurring(const mybitset<256>& r,
                                                   const mybitset<256>& r_inv) const;
-    /// The normalised split of the pair: the side without the last taxon, on the significant bits.
+    /// The normalised split of the pair: the side without the last taxon, on the taxa.
     mybitset<256> Normalised(const mybitset<256>& r, const mybitset<256>& r_inv) const;
+    /// The number of @p ref in the splits that do not occur in the data, or npos.
+    CTaxonSetTable::id_type FindExtra(const mybitset<256>& ref) const;
     /**
      * @brief Evaluates ahead, on the workers, the splits that the frame will meet as new, so
      * that the depth-first walk finds their counts ready.
      */
     void Speculate(const SearchFrame& frame);
-    /// The counts of a new split of the search: from Speculate() or evaluated now.
-    void EvaluateSearchedSplit(splitSupportingPositionsRecord* rec);
+    /// The counts of the new split @p ref of the search, from Speculate() or evaluated now.
+    void EvaluateSearchedSplit(const mybitset<256>& ref, splitSupportingPositionsRecord& counts);
+    void ReportSearchProgress() const;
 
     CAnalysis* pana;
     CSequences* pseq;
     CSplits* pspl;
     unsigned numDistCharacters;
 
+    /// The taxa of the analysis.
+    mybitset<256> taxaMask;
+    AnalysisControl control;
+
     bool multiSplitAnalysis_supPosDetermined = false;
-    /// The result list; its records are owned by multiSplitsAnalysis_records.
+    /// The result list; its records are owned by multiSplitsAnalysis_records and
+    /// occurringRecords.
     std::vector<splitSupportingPositionsRecord*> multiSplitsAnalysis_vectOfSupPosRecords;
-    /// Every record of the multi-split analysis, at stable addresses.
+    /// Every other record of the multi-split analysis, at stable addresses.
     std::deque<splitSupportingPositionsRecord> multiSplitsAnalysis_records;
-    /// During a search: the split of every record of the list to its record.
-    std::map<const mybitset<256>*, splitSupportingPositionsRecord*, lessThan_pBitset>
-        multiSplitsAnalysis_pOccuringSplitsMap;
-    /// Every analysed split that does not occur in the data, on the significant bits.
-    std::map<mybitset<256>, splitSupportingPositionsRecord*> multiSplitsAnalysis_extraSplitsMap;
+    /**
+     * @brief The records of the occurring splits, evaluated once for the life of the split
+     * support (its parameters cannot change meanwhile) and reused by every later analysis of
+     * the occurring splits, a search included; with the map entry of each, in map order.
+     */
+    std::deque<splitSupportingPositionsRecord> occurringRecords;
+    std::vector<std::pair<CSplitsMap::index_type, splitSupportingPositionsRecord*>>
+        occurringInMapOrder;
+    bool occurringEvaluated = false;
+    /// During a search: the record of the list of each map entry, null for others.
+    std::vector<splitSupportingPositionsRecord*> multiSplitsAnalysis_pOccuringSplitsMap;
+    /**
+     * @brief Every analysed split that does not occur in the data, on the taxa, numbered;
+     * per number its record (null for a split the search found below the threshold, which
+     * keeps only its distance to the nearest starting point).
+     */
+    CTaxonSetTable multiSplitsAnalysis_extraSplitsMap;
+    std::vector<splitSupportingPositionsRecord*> extraRecord;
+    std::vector<unsigned> extraDistance;
+    /// The splits of the records among them, at stable addresses.
+    std::deque<mybitset<256>> extraKeys;
     /// The search options of the last search, with the defaults filled in.
     parameters_evolvesearch multiSplitsAnalysis_evolvesearchParameters;
 
@@ -181,6 +215,7 @@ private:
     unsigned long search_evaluated = 0;
     unsigned long search_startingPoints = 0;
     bool search_cutShort = false;
+    bool search_stopped = false;
     std::vector<SearchFrame> search_stack;
     /// Counts of splits evaluated ahead by Speculate(), until the walk reaches them.
     std::unordered_map<mybitset<256>, splitSupportingPositionsRecord, SplitHash> search_ahead;

@@ -1,9 +1,10 @@
 #include "engine/analysis/split_support_table.h"
 
-#include <iomanip>
 #include <string>
+#include <string_view>
 
 #include "engine/analysis/print_special.h"
+#include "engine/analysis/split_support_rows.h"
 
 namespace loxa::engine {
 
@@ -11,6 +12,9 @@ namespace {
 
 /// The record print flags that the table takes over from the output flag.
 constexpr unsigned ROW_FLAGS = print_bitset | print_split_numbers | print_split_occurence;
+
+/// Bytes of formatted rows handed to the stream at a time.
+constexpr std::size_t OUTPUT_BLOCK = std::size_t{1} << 20;
 
 /// Positions per block of the interleaved sequence view.
 constexpr unsigned SEQ_BLOCK_SIZE = 50;
@@ -141,6 +145,13 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
     const unsigned flags = param_pr.output_flag;
     const unsigned numTaxa = taxa.GetTaxaNum();
 
+    // Rows are formatted into a buffer that is handed to the stream a block at a time.
+    std::string buffer;
+    const auto flushIfFull = [&] {
+        if (buffer.size() < OUTPUT_BLOCK) return;
+        os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+    };
     if (flags & print_supPosData_list) {
         PrintAsteriskBanner(os, "Table of split support values:");
         printTitleLine(os, flags, numTaxa);
@@ -149,13 +160,17 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 const std::string name = std::to_string(number);
-                rec.print(os, flags & ROW_FLAGS, reversed, numbered ? name.c_str() : nullptr);
-                os << '\n';
+                AppendSupportRow(buffer, rec, numTaxa, flags & ROW_FLAGS, reversed,
+                                 numbered ? name.c_str() : nullptr);
+                buffer += '\n';
+                flushIfFull();
             });
-        os << '\n';
+        buffer += '\n';
     }
 
     if (flags & print_splits_taxa_list) {
+        os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
         PrintAsteriskBanner(os, "List of splits numbered as in splits support table:");
         // The number column is one wider than the largest number, so that a blank always
         // separates it from the labels.
@@ -163,20 +178,18 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
         forEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
-        const int max_count_digits = static_cast<int>(decimalDigits(listed) + 1);
-
-        const std::ios_base::fmtflags saved = os.flags();
-        std::string inIg;
-        std::string inOg;
+        const unsigned max_count_digits = decimalDigits(listed) + 1;
+        std::vector<std::string_view> labels;
+        for (unsigned t = 0; t < numTaxa; ++t) labels.emplace_back(taxa.GetTaxonLabel(t));
         forEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
-                taxa.GetNamesOfTaxaInSplit(*rec.GetRefSplit(), ",", inIg, inOg);
-                os << std::left << std::setw(max_count_digits) << number << '('
-                   << (reversed ? inOg : inIg) << "), (" << (reversed ? inIg : inOg) << ")\n";
+                AppendTaxaListLine(buffer, number, max_count_digits, *rec.GetRefSplit(), labels,
+                                   reversed);
+                flushIfFull();
             });
-        os.flags(saved);
     }
+    os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
 void PrintSingleSplitAnalysis(std::ostream& os, const splitSupportingPositionsRecord& record,

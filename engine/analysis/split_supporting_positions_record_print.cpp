@@ -2,18 +2,14 @@
 //
 // The table is read back by the front-end, so the field widths below are a file format.
 
-#include <iomanip>
+#include <string>
 
+#include "engine/analysis/split_support_rows.h"
 #include "engine/analysis/split_supporting_positions_record.h"
 
 namespace loxa::engine {
 
 namespace {
-
-/// Width of the running number, of the total and of each of the eight side counts.
-constexpr int NAME_WIDTH = 5;
-constexpr int TOTAL_WIDTH = 10;
-constexpr int COUNT_WIDTH = 18;
 
 /// The labels of the four counts of a side, in the order of SupPosIndices.
 constexpr const char* INGROUP_LABELS[4] = {
@@ -51,15 +47,9 @@ void splitSupportingPositionsRecord::print(std::ostream& os, unsigned flag, bool
         return;
     }
 
-    const std::ios_base::fmtflags saved = os.flags();
-    os << std::right;
-    if (flag & 4) os << std::setw(NAME_WIDTH) << splits_name;
-    if (flag & 2) os << ' ' << shown;
-    if (flag & 8) os << "         " << origin();
-    os << std::setw(TOTAL_WIDTH) << SupPosTotal;
-    for (unsigned i = 0; i < 4; ++i) os << std::setw(COUNT_WIDTH) << first[i];
-    for (unsigned i = 0; i < 4; ++i) os << std::setw(COUNT_WIDTH) << second[i];
-    os.flags(saved);
+    std::string row;
+    AppendSupportRow(row, *this, mybitset<256>::getsigbits(), flag, reverseIgOg, splits_name);
+    os << row;
 }
 
 } // namespace loxa::engine

@@ -156,6 +156,19 @@ template <class Touch> struct ConsensusMatchesT {
     }
 };
 
+/// Adds the bit-sliced counts @p b to @p a, @p numSlices slices of SIMD_WORDS words each.
+void AddSlices(std::uint64_t* a, const std::uint64_t* b, unsigned numSlices) {
+    for (unsigned w = 0; w < SIMD_WORDS; ++w) {
+        std::uint64_t carry = 0;
+        for (unsigned l = 0; l < numSlices; ++l) {
+            const std::uint64_t x = a[l * SIMD_WORDS + w];
+            const std::uint64_t y = b[l * SIMD_WORDS + w];
+            a[l * SIMD_WORDS + w] = x ^ y ^ carry;
+            carry = (x & y) | (carry & (x ^ y));
+        }
+    }
+}
+
 bool AnyCommon(const std::uint64_t* a, const std::uint64_t* b) {
     std::uint64_t x = 0;
     for (unsigned w = 0; w < SIMD_WORDS; ++w) x |= a[w] & b[w];
@@ -165,9 +178,11 @@ bool AnyCommon(const std::uint64_t* a, const std::uint64_t* b) {
 } // namespace
 
 CSupportKernel::CSupportKernel(const SupportData& param_data, const SupportIndex& param_index,
-                               const SupportSimd& param_simd)
-    : data(param_data), index(param_index), simd(param_simd), numTaxa(index.NumTaxa()),
-      status(index.NumPos(), 0), cells(numTaxa), column(numTaxa) {
+                               const SupportSimd& param_simd, SupportKernelBounds param_bounds)
+    : data(param_data), index(param_index),
+      simd(param_simd), bounds{std::max<std::size_t>(param_bounds.jobHits, 1),
+                               std::max<std::size_t>(param_bounds.matchBlock, 1)},
+      numTaxa(index.NumTaxa()), status(index.NumPos(), 0), cells(numTaxa), column(numTaxa) {
     ig.shift = 0;
     og.shift = 4;
     for (unsigned w = 0; w < SIMD_WORDS; ++w) {
@@ -180,7 +195,8 @@ CSupportKernel::CSupportKernel(const SupportData& param_data, const SupportIndex
 
 void CSupportKernel::Evaluate(const SupportParameters& par, const Set& refSplit,
                               const Set& refSplit_inv, splitSupportingPositionsRecord* psupPosRec) {
-    const SupportTask task{&refSplit, refSplit_inv, psupPosRec};
+    (void)refSplit_inv;
+    const SupportTask task{&refSplit, psupPosRec};
     EvaluateBatch(par, {&task, 1});
 }
 
@@ -192,17 +208,27 @@ void CSupportKernel::EvaluateBatch(const SupportParameters& par,
         rows.clear();
         for (std::size_t j = 0; j < n; ++j) {
             jobs[j].hits.clear();
+            jobs[j].overflowed = false;
             Prepare(par, tasks[first + j], jobs[j]);
         }
-        Scan({jobs.data(), n});
-        for (std::size_t j = 0; j < n; ++j) Finish(par, jobs[j], tasks[first + j].record);
+        Scan({jobs.data(), n}, n == 1);
+        for (std::size_t j = 0; j < n; ++j) {
+            if (n == 1) {
+                if (par.FilterOn()) Filter(par, jobs[j]);
+                Count(tasks[first + j].record);
+            } else if (jobs[j].overflowed) {
+                EvaluateAlone(par, jobs[j], tasks[first + j].record);
+            } else {
+                Finish(par, jobs[j], tasks[first + j].record);
+            }
+        }
     }
 }
 
 void CSupportKernel::Prepare(const SupportParameters& par, const SupportTask& task, Job& job) {
     for (unsigned w = 0; w < SIMD_WORDS; ++w) {
         job.ingroup[w] = task.ingroup->words()[w] & taxaMask[w];
-        job.outgroup[w] = task.outgroup.words()[w] & taxaMask[w];
+        job.outgroup[w] = ~task.ingroup->words()[w] & taxaMask[w];
     }
     const unsigned k = CountOf(job.ingroup);
     job.th = SupportThresholds::For(k, numTaxa - k, par.vorura);
@@ -256,7 +282,8 @@ bool CSupportKernel::TestFor(const Job& job, unsigned size, LaneTest& test) cons
     return true;
 }
 
-void CSupportKernel::Scan(std::span<Job> batch) {
+void CSupportKernel::Scan(std::span<Job> batch, bool apply) {
+    if (apply) Reset();
     unsigned minSize = numTaxa + 1;
     unsigned maxSize = 0;
     for (const Job& job : batch) {
@@ -268,7 +295,7 @@ void CSupportKernel::Scan(std::span<Job> batch) {
         testJob.clear();
         for (unsigned j = 0; j < batch.size(); ++j) {
             LaneTest t;
-            if (!TestFor(batch[j], s, t)) continue;
+            if (batch[j].overflowed || !TestFor(batch[j], s, t)) continue;
             tests.push_back(t);
             testJob.push_back(j);
         }
@@ -291,16 +318,31 @@ void CSupportKernel::Scan(std::span<Job> batch) {
                         const unsigned count = LaneCount(r.slices[0], tests[i].numSlices, lane);
                         const unsigned inIg = job.countIg ? count : s - count;
                         const std::uint64_t bit = std::uint64_t{1} << (lane % 64);
-                        job.hits.push_back(
-                            {firstEntry + lane, static_cast<std::uint16_t>(inIg),
-                             static_cast<std::uint16_t>(s - inIg),
-                             static_cast<std::uint8_t>(((r.ig[w] & bit) ? HIT_IG : 0) |
-                                                       ((r.og[w] & bit) ? HIT_OG : 0))});
+                        const unsigned sides =
+                            ((r.ig[w] & bit) ? HIT_IG : 0) | ((r.og[w] & bit) ? HIT_OG : 0);
+                        const Hit found{firstEntry + lane, inIg | (s - inIg) << 9 | sides << 18};
+                        if (apply) {
+                            ApplyHit(job, found);
+                        } else if (!job.overflowed) {
+                            job.hits.push_back(found);
+                            if (job.hits.size() > bounds.jobHits) {
+                                job.overflowed = true;
+                                std::vector<Hit>().swap(job.hits);
+                            }
+                        }
                     }
                 }
             }
         }
     }
+}
+
+void CSupportKernel::EvaluateAlone(const SupportParameters& par, Job& job,
+                                   splitSupportingPositionsRecord* rec) {
+    job.overflowed = false;
+    Scan({&job, 1}, true);
+    if (par.FilterOn()) Filter(par, job);
+    Count(rec);
 }
 
 void CSupportKernel::Finish(const SupportParameters& par, const Job& job,
@@ -347,10 +389,12 @@ void CSupportKernel::ApplyHit(const Job& job, const Hit& hit) {
         const bool missing = pair.word & SupportIndex::PAIR_MISSING;
         // Exactly two letters and no missing data.
         const bool binary = !missing && SupportIndex::Planes(pair.letters) == 1;
-        if ((hit.sides & HIT_IG) && (!missing || MissingIn(p, job.outgroup) <= th.Ig_maxSimiInOg))
-            Mark(ig, pair, hit.inIg, hit.inIg == th.NumTaxaInIg, hit.inOg == 0 && binary);
-        if ((hit.sides & HIT_OG) && (!missing || MissingIn(p, job.ingroup) <= th.Og_maxSimiInOg))
-            Mark(og, pair, hit.inOg, hit.inOg == th.NumTaxaInOg, hit.inIg == 0 && binary);
+        const unsigned inIg = hit.InIg();
+        const unsigned inOg = hit.InOg();
+        if ((hit.Sides() & HIT_IG) && (!missing || MissingIn(p, job.outgroup) <= th.Ig_maxSimiInOg))
+            Mark(ig, pair, inIg, inIg == th.NumTaxaInIg, inOg == 0 && binary);
+        if ((hit.Sides() & HIT_OG) && (!missing || MissingIn(p, job.ingroup) <= th.Og_maxSimiInOg))
+            Mark(og, pair, inOg, inOg == th.NumTaxaInOg, inIg == 0 && binary);
     }
 }
 
@@ -395,27 +439,39 @@ void CSupportKernel::FilterByConsensus(Side& side, const std::uint64_t* own,
     if (!CanWithdraw(ownLimit, m) && !CanWithdraw(otherLimit, m)) return;
     const unsigned minOwn = CSequences::ConsensusMinimum(CountOf(own), threshold);
     const unsigned minOther = CSequences::ConsensusMinimum(CountOf(other), threshold);
-    matchWords.assign(m * SIMD_WORDS, 0);
     letterSets.resize(std::size_t{SIMD_WORDS} << MAX_PLANES);
     const ConsensusMatchesT<Touch> cm{index,  own,      other,    CountOf(own),     CountOf(other),
                                       minOwn, minOther, taxaMask, letterSets.data()};
-    switch (index.NumWords()) {
-    case 1:
-        cm.Run<1>(side.touched, matchWords.data());
-        break;
-    case 2:
-        cm.Run<2>(side.touched, matchWords.data());
-        break;
-    case 3:
-        cm.Run<3>(side.touched, matchWords.data());
-        break;
-    default:
-        cm.Run<4>(side.touched, matchWords.data());
-        break;
-    }
+    // The match vectors of positions first .. first + count - 1 into matchWords.
+    const auto matches = [&](std::size_t first, std::size_t count) {
+        matchWords.assign(count * SIMD_WORDS, 0);
+        const std::span<const Touch> part(side.touched.data() + first, count);
+        switch (index.NumWords()) {
+        case 1:
+            cm.Run<1>(part, matchWords.data());
+            break;
+        case 2:
+            cm.Run<2>(part, matchWords.data());
+            break;
+        case 3:
+            cm.Run<3>(part, matchWords.data());
+            break;
+        default:
+            cm.Run<4>(part, matchWords.data());
+            break;
+        }
+    };
+    // Each taxon's matches are summed block by block into bit-sliced counters.
     const unsigned numSlices = static_cast<unsigned>(std::bit_width(m));
-    std::uint64_t slices[MAX_POSITION_SLICES * SIMD_WORDS];
-    simd.sumVectors(matchWords.data(), m, numSlices, slices);
+    std::uint64_t slices[MAX_POSITION_SLICES * SIMD_WORDS] = {};
+    std::uint64_t blockSlices[MAX_POSITION_SLICES * SIMD_WORDS];
+    const std::size_t block = bounds.matchBlock;
+    for (std::size_t first = 0; first < m; first += block) {
+        const std::size_t count = std::min(block, m - first);
+        matches(first, count);
+        simd.sumVectors(matchWords.data(), count, numSlices, blockSlices);
+        AddSlices(slices, blockSlices, numSlices);
+    }
     // A count exceeds the real product of limit and positions when it exceeds its floor.
     const long ownMax = static_cast<long>(std::floor(ownLimit * static_cast<double>(m)));
     const long otherMax = static_cast<long>(std::floor(otherLimit * static_cast<double>(m)));
@@ -429,13 +485,21 @@ void CSupportKernel::FilterByConsensus(Side& side, const std::uint64_t* own,
         exceeding[w] = (ownExceeding[w] & own[w]) | (otherExceeding[w] & other[w]);
         any |= exceeding[w] != 0;
     }
-    if (any) Withdraw(side, exceeding);
+    if (!any) return;
+    // The vectors of the last block are at hand; those of the others are computed again.
+    const std::size_t last = (m - 1) / block * block;
+    Withdraw(side, last, m - last, exceeding);
+    for (std::size_t first = 0; first < last; first += block) {
+        matches(first, block);
+        Withdraw(side, first, block, exceeding);
+    }
 }
 
-void CSupportKernel::Withdraw(Side& side, const std::uint64_t* exceeding) {
-    for (std::size_t j = 0; j < side.touched.size(); ++j)
+void CSupportKernel::Withdraw(Side& side, std::size_t first, std::size_t count,
+                              const std::uint64_t* exceeding) {
+    for (std::size_t j = 0; j < count; ++j)
         if (AnyCommon(matchWords.data() + j * SIMD_WORDS, exceeding))
-            status[side.touched[j].position] |= static_cast<std::uint8_t>(4u << side.shift);
+            status[side.touched[first + j].position] |= static_cast<std::uint8_t>(4u << side.shift);
 }
 
 void CSupportKernel::FilterPairwise(Side& side, const Job& job, double limit) {

@@ -19,12 +19,24 @@
 
 namespace loxa::engine {
 
-/// One split to evaluate: its ingroup, its outgroup (the complement on the taxa; bits beyond
-/// the last taxon are ignored) and the record whose counts it adds to.
+/// One split to evaluate: its ingroup (its outgroup is the rest of the taxa) and the record
+/// whose counts it adds to.
 struct SupportTask {
     const mybitset<256>* ingroup;
-    mybitset<256> outgroup;
     splitSupportingPositionsRecord* record;
+};
+
+/// Bounds on the memory of a split-support kernel; results do not depend on them.
+struct SupportKernelBounds {
+    /**
+     * @brief The most hits a split of a batch collects. A split with more (a side of a
+     * taxon or two is met by most letter sets) is evaluated again on its own, its hits
+     * applied as they are found, so that a batch holds a bounded number of hits.
+     */
+    std::size_t jobHits = std::size_t{1} << 16;
+    /// The most match vectors of the filter held at a time; larger sides are filtered in
+    /// blocks of this many positions, computing them again for the withdrawals.
+    std::size_t matchBlock = std::size_t{1} << 16;
 };
 
 /**
@@ -54,9 +66,14 @@ public:
 
     /// A kernel on @p data; @p index must be made from the same data and outlive it.
     CSupportKernel(const SupportData& data, const SupportIndex& index,
-                   const SupportSimd& simd = SupportSimd::Best());
+                   const SupportSimd& simd = SupportSimd::Best(),
+                   SupportKernelBounds bounds = SupportKernelBounds());
 
-    /// Evaluates one split; its statuses stay available to CopyStatuses().
+    /**
+     * @brief Evaluates one split; its statuses stay available to CopyStatuses().
+     * @p refSplit_inv must be the complement of @p refSplit on the taxa: the outgroup is
+     * taken to be the taxa outside @p refSplit.
+     */
     void Evaluate(const SupportParameters& par, const mybitset<256>& refSplit,
                   const mybitset<256>& refSplit_inv, splitSupportingPositionsRecord* psupPosRec);
     /**
@@ -74,15 +91,16 @@ public:
 
 private:
     /// A qualifying entry of a split: its index, the taxa of its set in the ingroup and in the
-    /// outgroup, and the sides for which it qualifies (HIT_IG, HIT_OG).
+    /// outgroup (9 bits each) and the sides for which it qualifies (HIT_IG, HIT_OG).
     struct Hit {
         std::uint32_t entry;
-        std::uint16_t inIg;
-        std::uint16_t inOg;
-        std::uint8_t sides;
+        std::uint32_t counts;
+        unsigned InIg() const { return counts & 0x1FF; }
+        unsigned InOg() const { return counts >> 9 & 0x1FF; }
+        unsigned Sides() const { return counts >> 18; }
     };
-    static constexpr std::uint8_t HIT_IG = 1;
-    static constexpr std::uint8_t HIT_OG = 2;
+    static constexpr unsigned HIT_IG = 1;
+    static constexpr unsigned HIT_OG = 2;
 
     /// A split of the batch under evaluation.
     struct Job {
@@ -98,6 +116,8 @@ private:
         unsigned minSize;
         unsigned maxSize;
         std::vector<Hit> hits;
+        /// Whether the split had more than SupportKernelBounds::jobHits hits.
+        bool overflowed;
     };
 
     /// A position whose status a side set: its letters, and the code and the number of
@@ -119,9 +139,12 @@ private:
     void Prepare(const SupportParameters& par, const SupportTask& task, Job& job);
     /// The test of @p job on the entries of size @p s; false when none may qualify.
     bool TestFor(const Job& job, unsigned s, LaneTest& test) const;
-    /// Finds the hits of every job of the batch.
-    void Scan(std::span<Job> jobs);
+    /// Finds the hits of every job of the batch; with @p apply (one job) applies them at once.
+    void Scan(std::span<Job> jobs, bool apply);
+    /// Applies a job's hits, filters and counts.
     void Finish(const SupportParameters& par, const Job& job, splitSupportingPositionsRecord* rec);
+    /// Evaluates a job on its own, applying hits as they are found.
+    void EvaluateAlone(const SupportParameters& par, Job& job, splitSupportingPositionsRecord* rec);
     void Reset();
     /// Sets the statuses of the positions of @p hit's entry on the sides it qualifies for.
     void ApplyHit(const Job& job, const Hit& hit);
@@ -142,13 +165,15 @@ private:
     /// The pairwise method on @p side's positions: every ingroup taxon against every
     /// outgroup taxon with the share @p limit.
     void FilterPairwise(Side& side, const Job& job, double limit);
-    /// Marks withdrawn the positions of @p side whose match vector meets @p exceeding.
-    void Withdraw(Side& side, const std::uint64_t* exceeding);
+    /// Marks withdrawn the positions of @p side from @p first on whose match vector (in
+    /// matchWords) meets @p exceeding.
+    void Withdraw(Side& side, std::size_t first, std::size_t count, const std::uint64_t* exceeding);
     void Count(splitSupportingPositionsRecord* psupPosRec) const;
 
     SupportData data;
     const SupportIndex& index;
     const SupportSimd& simd;
+    SupportKernelBounds bounds;
     unsigned numTaxa;
     /// The taxa of the analysis, SIMD_WORDS words.
     std::uint64_t taxaMask[SIMD_WORDS];

@@ -353,13 +353,19 @@ TEST(CSupportKernel, BatchesOfManySplitsOfSkewedSizesAgreeWithTheReference) {
             ComputeSupportingPos_reference(a.Data(), par, splits[i], ~splits[i], &expected[i],
                                            ig.data(), og.data());
         const SupportIndex index(a.Data());
-        for (const SupportSimd* simd : loops) {
-            CSupportKernel kernel(a.Data(), index, *simd);
+        // Tiny bounds send splits with many hits through the evaluation on their own and
+        // large sides through the filter in blocks.
+        std::vector<std::pair<const SupportSimd*, SupportKernelBounds>> kernels;
+        for (const SupportSimd* simd : loops) kernels.push_back({simd, {}});
+        kernels.push_back({loops.back(), {40, 7}});
+        for (const auto& [simd, bounds] : kernels) {
+            CSupportKernel kernel(a.Data(), index, *simd, bounds);
             std::vector<Record> records(splits.size(), Record(nullptr));
             std::vector<SupportTask> tasks;
             for (std::size_t i = 0; i < splits.size(); ++i)
-                tasks.push_back({&splits[i], ~splits[i], &records[i]});
+                tasks.push_back({&splits[i], &records[i]});
             kernel.EvaluateBatch(par, tasks);
+
             std::size_t differ = 0;
             for (std::size_t i = 0; i < splits.size(); ++i)
                 differ += Counts(records[i]) != Counts(expected[i]);
