@@ -277,9 +277,8 @@ void CVorura::AnalyseAllSplits() {
         } else {
             multiSplitsAnalysis_extraSplitsMap.Intern(E);
             const Set* key = &extraKeys.emplace_back(E);
-            extraRecord.push_back(NewRecord(key, nullptr));
             extraDistance.push_back(~0u);
-            tasks.push_back({key, extraRecord.back()});
+            tasks.push_back({key, NewRecord(key, nullptr)});
         }
         multiSplitsAnalysis_vectOfSupPosRecords.push_back(tasks.back().record);
     }
@@ -288,9 +287,9 @@ void CVorura::AnalyseAllSplits() {
 
 void CVorura::reset_multiSplitsAnalysis() {
     multiSplitsAnalysis_vectOfSupPosRecords.clear();
-    std::vector<Record*>().swap(multiSplitsAnalysis_pOccuringSplitsMap);
+    multiSplitsAnalysis_pOccuringSplitsMap = CTaxonSetTable();
+    std::vector<Record*>().swap(occurringById);
     multiSplitsAnalysis_extraSplitsMap = CTaxonSetTable();
-    std::vector<Record*>().swap(extraRecord);
     std::vector<unsigned>().swap(extraDistance);
     extraKeys.clear();
     search_ahead.clear();
@@ -331,9 +330,13 @@ void CVorura::sortMultiSplitsAccordingParameter(const parameters_printMultiSplit
 
 void CVorura::Search(parameters_evolvesearch& param_es) {
     std::vector<Record*>& list = multiSplitsAnalysis_vectOfSupPosRecords;
-    multiSplitsAnalysis_pOccuringSplitsMap.assign(pspl->getSplitsMap().size(), nullptr);
-    for (const auto& [entry, rec] : occurringInMapOrder)
-        multiSplitsAnalysis_pOccuringSplitsMap[entry] = rec;
+    // Of two complementary splits at most one is listed, so the side without the last taxon
+    // names a listed split.
+    for (Record* rec : list) {
+        const Set& s = *rec->GetRefSplit();
+        multiSplitsAnalysis_pOccuringSplitsMap.Intern(Normalised(s, ~s));
+        occurringById.push_back(rec);
+    }
     std::stable_sort(list.begin(), list.end(), greaterThan_SupPosTotal);
 
     const std::size_t size = list.size();
@@ -350,7 +353,6 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
 
     if (size == 0) {
         Message("   No split occurs in the data, so the search has no starting point.\n");
-        std::vector<Record*>().swap(multiSplitsAnalysis_pOccuringSplitsMap);
         return;
     }
     const unsigned searchNum = param_es.getSearchNum();
@@ -389,15 +391,16 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
                 " new splits had been evaluated (SEARCHLimit). The table holds what was "
                 "found.\n");
 
-    // The splits found at the threshold, in the numeric order of their splits.
+    // The splits found at the threshold (the only records the search makes), in the numeric
+    // order of their splits.
     std::vector<Record*> found;
-    for (Record* rec : extraRecord)
-        if (rec) found.push_back(rec);
+    for (Record& rec : multiSplitsAnalysis_records) found.push_back(&rec);
     std::sort(found.begin(), found.end(), [](const Record* a, const Record* b) {
         return CSplitsMap::NumericLess(*a->GetRefSplit(), *b->GetRefSplit());
     });
     list.insert(list.end(), found.begin(), found.end());
-    std::vector<Record*>().swap(multiSplitsAnalysis_pOccuringSplitsMap);
+    multiSplitsAnalysis_pOccuringSplitsMap = CTaxonSetTable();
+    std::vector<Record*>().swap(occurringById);
     std::vector<unsigned>().swap(extraDistance);
     search_ahead.clear();
     search_stack.clear();
@@ -409,14 +412,9 @@ void CVorura::ReportSearchProgress() const {
                          multiSplitsAnalysis_evolvesearchParameters.getSearchLimit());
 }
 
-Record* CVorura::FindOccurring(const Set& r, const Set& r_inv) const {
-    const CSplitsMap& map = pspl->getSplitsMap();
-    for (const Set* s : {&r, &r_inv}) {
-        const CSplitsMap::index_type e = map.Find(*s & taxaMask);
-        if (e != CSplitsMap::npos && multiSplitsAnalysis_pOccuringSplitsMap[e])
-            return multiSplitsAnalysis_pOccuringSplitsMap[e];
-    }
-    return nullptr;
+Record* CVorura::FindOccurring(const Set& ref) const {
+    const CTaxonSetTable::id_type id = multiSplitsAnalysis_pOccuringSplitsMap.Find(ref);
+    return id == CTaxonSetTable::npos ? nullptr : occurringById[id];
 }
 
 Set CVorura::Normalised(const Set& r, const Set& r_inv) const {
@@ -469,12 +467,12 @@ bool CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
         unsigned next_StartNextSearchAtCharPos = i + 1;
 
         Set next;
-        if (Record* rec = FindOccurring(r, r_inv)) {
+        const Set ref = Normalised(r, r_inv);
+        if (Record* rec = FindOccurring(ref)) {
             if (rec->getDepthSinceLastStartingPoint() <= dist) continue;
             rec->setDepthSinceLastStartingPoint(dist);
             next = *rec->GetRefSplit();
         } else {
-            const Set ref = Normalised(r, r_inv);
             const std::size_t known = extra.size();
             const CTaxonSetTable::id_type id = extra.Intern(ref);
             next = ref;
@@ -482,7 +480,6 @@ bool CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
                 if (extraDistance[id] <= dist) continue;
                 extraDistance[id] = dist;
             } else {
-                extraRecord.push_back(nullptr);
                 extraDistance.push_back(~0u);
                 if (search_evaluated >= searchLimit ||
                     (control.stopRequested && control.stopRequested())) {
@@ -500,7 +497,6 @@ bool CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
                     CopyCounts(counts, *rec);
                     rec->setSearchDepth(depth);
                     rec->setDepthSinceLastStartingPoint(0);
-                    extraRecord[id] = rec;
                     extraDistance[id] = 0;
                     next_DepthSinceLastStartingPoint = 1;
                     next_StartNextSearchAtCharPos = 0;
@@ -532,9 +528,10 @@ void CVorura::Speculate(const SearchFrame& frame) {
         Set r_inv = frame.r_inv;
         r.flip(i);
         r_inv.flip(i);
-        if ((r & taxaMask).none() || (r_inv & taxaMask).none() || FindOccurring(r, r_inv)) continue;
+        if ((r & taxaMask).none() || (r_inv & taxaMask).none()) continue;
         const Set ref = Normalised(r, r_inv);
-        if (FindExtra(ref) != CTaxonSetTable::npos || search_ahead.count(ref)) continue;
+        if (FindOccurring(ref) || FindExtra(ref) != CTaxonSetTable::npos || search_ahead.count(ref))
+            continue;
         batch.push_back(ref);
     }
     if (!WorthParallel(batch.size())) return;

@@ -156,9 +156,9 @@ private:
                                  unsigned current_SearchDepth,
                                  unsigned current_DepthSinceLastStartingPoint,
                                  unsigned current_startNextSearchAtCharPos);
-    /// The record of the list whose split is @p r or @p r_inv, or null.
-    splitSupportingPositionsRecord* FindOccurring(const mybitset<256>& r,
-                                                  const mybitset<256>& r_inv) const;
+    /// During a search: the record of the list whose split is @p ref (normalised) or its
+    /// complement, or null.
+    splitSupportingPositionsRecord* FindOccurring(const mybitset<256>& ref) const;
     /// The normalised split of the pair: the side without the last taxon, on the taxa.
     mybitset<256> Normalised(const mybitset<256>& r, const mybitset<256>& r_inv) const;
     /// The number of @p ref in the splits that do not occur in the data, or npos.
@@ -196,17 +196,17 @@ private:
     std::vector<std::pair<CSplitsMap::index_type, splitSupportingPositionsRecord*>>
         occurringInMapOrder;
     bool occurringEvaluated = false;
-    /// During a search: the record of the list of each map entry, null for others.
-    std::vector<splitSupportingPositionsRecord*> multiSplitsAnalysis_pOccuringSplitsMap;
+    /// During a search: the split of every record of the list, normalised, numbered, and
+    /// the record of each number.
+    CTaxonSetTable multiSplitsAnalysis_pOccuringSplitsMap;
+    std::vector<splitSupportingPositionsRecord*> occurringById;
     /**
-     * @brief Every analysed split that does not occur in the data, on the taxa, numbered;
-     * per number its record (null for a split the search found below the threshold, which
-     * keeps only its distance to the nearest starting point).
+     * @brief Every analysed split that does not occur in the data, on the taxa, numbered,
+     * with its distance to the nearest starting point of the search. Only those listed get
+     * a record (in multiSplitsAnalysis_records), whose split is kept in extraKeys.
      */
     CTaxonSetTable multiSplitsAnalysis_extraSplitsMap;
-    std::vector<splitSupportingPositionsRecord*> extraRecord;
     std::vector<unsigned> extraDistance;
-    /// The splits of the records among them, at stable addresses.
     std::deque<mybitset<256>> extraKeys;
     /// The search options of the last search, with the defaults filled in.
     parameters_evolvesearch multiSplitsAnalysis_evolvesearchParameters;

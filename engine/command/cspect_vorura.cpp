@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "engine/analysis/canalysis.h"
@@ -10,6 +11,7 @@
 #include "engine/command/chandle_out_file.h"
 #include "engine/command/cspect.h"
 #include "engine/command/options.h"
+#include "engine/util/interrupt_guard.h"
 #include "nexus/nxssetreader.h"
 
 namespace loxa::engine {
@@ -200,6 +202,22 @@ void CSpect::HandleVoruraMultiSplitsDetSupportingPos(NxsToken& token) {
         }
     }
     if (!PrepareVorura(token)) return;
+    // Ctrl-C stops a running search with what it has found; elsewhere it ends the program.
+    std::unique_ptr<CInterruptGuard> interrupts;
+    AnalysisControl control;
+    control.interruptible = [&interrupts](bool on) {
+        if (on)
+            interrupts = std::make_unique<CInterruptGuard>();
+        else
+            interrupts.reset();
+    };
+    control.stopRequested = [] { return CInterruptGuard::Interrupted(); };
+    // The hooks refer to this frame: they are taken away however the analysis ends.
+    struct ControlScope {
+        CVorura& vorura;
+        ~ControlScope() { vorura.SetControl({}); }
+    } scope{*analysis->GetVorura()};
+    scope.vorura.SetControl(std::move(control));
     analysis->Vorura_MultiSplits_DetSupportingPos(flag, search);
 }
 

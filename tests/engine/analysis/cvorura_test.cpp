@@ -497,6 +497,57 @@ TEST(CVorura, SearchStopsAtItsLimit) {
     }
 }
 
+TEST(CVorura, ProgressStopAndReuseOfTheOccurringSplits) {
+    TestAnalysis a(EverySplitSupported());
+    SetVoruraParameters(1, 1, 1, 1);
+    CVorura& v = a.Vorura();
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
+    std::vector<bool> interruptible;
+    unsigned polls = 0;
+    AnalysisControl control;
+    control.progress = [&](std::uint64_t done, std::uint64_t total) {
+        reports.emplace_back(done, total);
+    };
+    control.interruptible = [&](bool on) { interruptible.push_back(on); };
+    control.stopRequested = [&] { return ++polls > 500; };
+    v.SetControl(control);
+
+    const std::vector<Record*> occurring = RunMulti(a, 1);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(),
+              std::make_pair(std::uint64_t{occurring.size()}, std::uint64_t{occurring.size()}));
+    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
+    EXPECT_TRUE(interruptible.empty());
+
+    // The search reuses the counts of the occurring splits and stops at the request.
+    std::vector<std::array<unsigned, 9>> counts;
+    for (const Record* r : occurring) counts.push_back(Counts(*r));
+    reports.clear();
+    parameters_evolvesearch es;
+    es.setSupportThreshold(1);
+    const std::vector<Record*>& list = RunMulti(a, 3, es);
+    EXPECT_EQ(interruptible, (std::vector<bool>{true, false}));
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(),
+              std::make_pair(std::uint64_t{500}, std::uint64_t{es.getSearchLimit()}));
+    EXPECT_EQ(list.size(), occurring.size() + 500);
+    EXPECT_NE(a.Log().find("   The search was stopped by an interrupt after 500 new splits had "
+                           "been evaluated. The table holds what was found.\n"),
+              std::string::npos);
+
+    // A later analysis of the occurring splits gives them as before, unmarked by the search.
+    reports.clear();
+    v.SetControl({});
+    const std::vector<Record*>& again = RunMulti(a, 1);
+    ASSERT_EQ(again, occurring);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(Counts(*again[i]), counts[i]);
+        EXPECT_EQ(again[i]->getSearchDepth(), ~0u);
+        EXPECT_EQ(again[i]->getDepthSinceLastStartingPoint(), ~0u);
+    }
+    EXPECT_TRUE(reports.empty());
+}
+
 TEST(CVorura, SearchNeverReachesAnEmptySide) {
     // {0} is the best occurring split; moving taxon 0 out of it would give the empty split,
     // which every small letter set would support.
