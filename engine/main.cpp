@@ -7,14 +7,14 @@
 
 int main(int argc, char* argv[]) {
     std::ios::sync_with_stdio(false);
-    loxa::engine::PrintBanner(std::cerr);
+    loxa::engine::CSpect spect;
+    spect.Sink().Console(loxa::engine::Banner());
     if (argc > 2) {
-        std::cerr << "Sorry, this program can accept at most one command\n"
-                     "line argument, which must be the name of a NEXUS\n"
-                     "data file.\n\n";
+        spect.Sink().Console("Sorry, this program can accept at most one command\n"
+                             "line argument, which must be the name of a NEXUS\n"
+                             "data file.\n\n");
         return 0;
     }
-    loxa::engine::CSpect spect;
     spect.Run(argc == 2 ? argv[1] : nullptr);
     return 0;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstddef>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "nexus/nxsexception.h"
 #include "nexus/nxstoken.h"
@@ -45,6 +47,56 @@ long long WholeNumber(std::string_view s) {
         return 0;
     const long long v = LeadingInteger(std::string(s));
     return v <= INT_MAX ? v : 0;
+}
+
+// ---------------------------------------------------------------------------------------
+// FASTA
+
+/// The label of a whole header line: blanks at its ends dropped, tabs made blanks.
+NxsString WholeHeaderLabel(std::string_view header) {
+    std::size_t a = 0;
+    std::size_t b = header.size();
+    while (a < b && IsBlank(header[a])) ++a;
+    while (b > a && IsBlank(header[b - 1])) --b;
+    NxsString label = NxsAlignmentText::Label(header.substr(a, b - a));
+    std::replace(label.begin(), label.end(), '\t', ' ');
+    return label;
+}
+
+/// The record numbers (0-based) of each label that more than one record has, in the order in
+/// which the labels first occur.
+std::vector<std::vector<std::size_t>> Duplicates(const NxsStringVector& labels) {
+    std::unordered_map<std::string, std::size_t> groupOf;
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const auto [it, fresh] = groupOf.emplace(labels[i], groups.size());
+        if (fresh)
+            groups.push_back({i});
+        else
+            groups[it->second].push_back(i);
+    }
+    std::erase_if(groups, [](const std::vector<std::size_t>& g) { return g.size() < 2; });
+    return groups;
+}
+
+NxsString SameHeadersError(const NxsStringVector& labels,
+                           const std::vector<std::vector<std::size_t>>& same) {
+    constexpr std::size_t kNamed = 10;
+    NxsString msg("The FASTA file holds records with the same header: ");
+    for (std::size_t g = 0; g < same.size() && g < kNamed; ++g) {
+        if (g > 0) msg << "; ";
+        msg << labels[same[g].front()] << " (records ";
+        for (std::size_t k = 0; k < same[g].size(); ++k) {
+            if (k > 0) msg << (k + 1 == same[g].size() ? " and " : ", ");
+            msg << static_cast<unsigned long>(same[g][k] + 1);
+        }
+        msg << ")";
+    }
+    if (same.size() > kNamed)
+        msg << "; and " << static_cast<unsigned long>(same.size() - kNamed) << " more";
+    msg << ". Every sequence needs a name of its own: give each record a header that differs "
+           "from the others.";
+    return msg;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -152,27 +204,59 @@ NxsString LengthError(const NxsString& label, std::size_t length, std::size_t nc
     return msg;
 }
 
-/// One line per taxon in every block; the names begin the lines of the first block.
-Outcome ReadInterleaved(const PhylipData& d, bool strict, NxsAlignmentText* out) {
+/// How the lines of a PHYLIP file are read.
+struct Layout {
+    /// Names are the first 10 characters of a line; otherwise its first word.
+    bool strict;
+    /// The lines of the later blocks of an interleaved file begin with their taxon's name.
+    bool repeatedNames;
+};
+
+/// One line per taxon in every block; the names begin the lines of the first block, and with
+/// @c repeatedNames those of every block.
+Outcome ReadInterleaved(const PhylipData& d, Layout layout, NxsAlignmentText* out) {
     Outcome o;
+    const bool strict = layout.strict;
     const std::size_t n = d.ntax;
     const std::size_t count = d.lines.size();
     if (count < n) {
         o.error = EndsAfter(count, n);
         return o;
     }
+    // Where the residues of each line begin, and how many it holds.
     std::vector<NameSplit> names;
+    std::vector<std::size_t> dataBegin(count);
     std::vector<std::size_t> totals(n);
     for (std::size_t i = 0; i < n; ++i) {
         names.push_back(SplitName(d, d.lines[i], strict));
         totals[i] = names[i].residues;
+        dataBegin[i] = names[i].dataBegin;
     }
-    for (std::size_t k = n; k < count; ++k) totals[k % n] += d.lines[k].residues;
+    std::size_t unnamed = count;
+    std::size_t named = 0;
+    for (std::size_t k = n; k < count; ++k) {
+        const DataLine& l = d.lines[k];
+        std::size_t residues = l.residues;
+        dataBegin[k] = l.begin;
+        if (layout.repeatedNames) {
+            const NameSplit s = SplitName(d, l, strict);
+            if (s.name == names[k % n].name && s.residues > 0) {
+                residues = s.residues;
+                dataBegin[k] = s.dataBegin;
+                ++named;
+            } else if (unnamed == count) {
+                unnamed = k;
+            }
+        }
+        totals[k % n] += residues;
+    }
     o.complete = static_cast<std::size_t>(std::count(totals.begin(), totals.end(), d.nchar));
     // The lines of a block are as long as each other, the first block's after their names.
     o.plausible = count == n || std::all_of(names.begin(), names.end(), [&](const NameSplit& s) {
                       return s.residues == names.front().residues;
                   });
+    // A file whose later lines name no taxon does not repeat its names.
+    if (layout.repeatedNames && named == 0) o.complete = 0;
 
     for (std::size_t i = 0; i < n; ++i) {
         if (TooShortForStrictName(d.lines[i], strict, o)) {
@@ -193,6 +277,13 @@ Outcome ReadInterleaved(const PhylipData& d, bool strict, NxsAlignmentText* out)
                 << static_cast<unsigned long>(n) << " taxa";
         return o;
     }
+    if (layout.repeatedNames && unnamed < count) {
+        o.error = NxsString("Line ");
+        o.error << d.lines[unnamed].number << " of the PHYLIP file does not begin with the name "
+                << labels[unnamed % n] << ", which the other blocks repeat at the start of the "
+                << "lines of that taxon";
+        return o;
+    }
     for (std::size_t i = 0; i < n; ++i) {
         if (totals[i] == d.nchar) continue;
         o.error = LengthError(labels[i], totals[i], d.nchar);
@@ -203,19 +294,17 @@ Outcome ReadInterleaved(const PhylipData& d, bool strict, NxsAlignmentText* out)
 
     out->labels = std::move(labels);
     out->rows.assign(n, std::string());
-    for (std::size_t i = 0; i < n; ++i) {
-        out->rows[i].reserve(d.nchar);
-        AppendResidues(d, names[i].dataBegin, d.lines[i].end, out->rows[i]);
-    }
-    for (std::size_t k = n; k < count; ++k)
-        AppendResidues(d, d.lines[k].begin, d.lines[k].end, out->rows[k % n]);
+    for (std::size_t i = 0; i < n; ++i) out->rows[i].reserve(d.nchar);
+    for (std::size_t k = 0; k < count; ++k)
+        AppendResidues(d, dataBegin[k], d.lines[k].end, out->rows[k % n]);
     out->interleaved = count > n;
     return o;
 }
 
 /// Each taxon's sequence follows its name, running over as many lines as it needs.
-Outcome ReadSequential(const PhylipData& d, bool strict, NxsAlignmentText* out) {
+Outcome ReadSequential(const PhylipData& d, Layout layout, NxsAlignmentText* out) {
     Outcome o;
+    const bool strict = layout.strict;
     std::unordered_set<std::string> seen;
     std::size_t k = 0;
     for (std::size_t i = 0; i < d.ntax; ++i) {
@@ -279,6 +368,7 @@ NxsAlignmentText NxsAlignmentText::ReadFasta(NxsToken& token) {
                            token);
     NxsAlignmentText a;
     std::string header;
+    std::vector<std::string> headers;
     for (bool another = true; another;) {
         const long line = token.GetFileLine();
         ReadRawLine(token, header);
@@ -289,6 +379,7 @@ NxsAlignmentText NxsAlignmentText::ReadFasta(NxsToken& token) {
             throw NxsException(msg, token);
         }
         a.labels.push_back(Label(name));
+        headers.push_back(header);
         std::string& row = a.rows.emplace_back();
         // The rows of an alignment have one length: the first row's saves reallocations.
         if (a.rows.size() > 1) row.reserve(a.rows.front().size());
@@ -304,6 +395,13 @@ NxsAlignmentText NxsAlignmentText::ReadFasta(NxsToken& token) {
                 if (!IsBlank(c)) row.push_back(static_cast<char>(c));
             if (c == kEnd) break;
         }
+    }
+    // Records whose names begin alike (">Morelia viridis ...", ">Morelia spilota ...") are
+    // told apart by their whole headers.
+    if (!Duplicates(a.labels).empty()) {
+        for (std::size_t i = 0; i < headers.size(); ++i) a.labels[i] = WholeHeaderLabel(headers[i]);
+        const std::vector<std::vector<std::size_t>> same = Duplicates(a.labels);
+        if (!same.empty()) throw NxsException(SameHeadersError(a.labels, same), token);
     }
     return a;
 }
@@ -344,20 +442,19 @@ NxsAlignmentText NxsAlignmentText::ReadPhylip(NxsToken& token) {
         if (c == kEnd) break;
     }
 
-    using Reader = Outcome (*)(const PhylipData&, bool, NxsAlignmentText*);
+    using Reader = Outcome (*)(const PhylipData&, Layout, NxsAlignmentText*);
     const struct {
         Reader read;
-        bool strict;
-    } readings[] = {{ReadInterleaved, false},
-                    {ReadInterleaved, true},
-                    {ReadSequential, false},
-                    {ReadSequential, true}};
+        Layout layout;
+    } readings[] = {{ReadInterleaved, {false, true}},  {ReadInterleaved, {true, true}},
+                    {ReadInterleaved, {false, false}}, {ReadInterleaved, {true, false}},
+                    {ReadSequential, {false, false}},  {ReadSequential, {true, false}}};
     Outcome likeliest;
     for (const auto& r : readings) {
-        Outcome o = r.read(d, r.strict, nullptr);
+        Outcome o = r.read(d, r.layout, nullptr);
         if (o.ok) {
             NxsAlignmentText a;
-            r.read(d, r.strict, &a);
+            r.read(d, r.layout, &a);
             return a;
         }
         if (likeliest.error.empty() || o.LikelierThan(likeliest)) likeliest = std::move(o);

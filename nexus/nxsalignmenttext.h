@@ -40,8 +40,10 @@ public:
      *
      * A record is a header line, ">" followed by the taxon's name as its first word (the
      * rest of the line, a description, is passed over), and the sequence on the lines up to
-     * the next header, wrapped at any width. Blank lines are passed over. The rows may differ
-     * in length here.
+     * the next header, wrapped at any width. When two records would get the same name, the
+     * whole header lines (without the blanks at their ends) are the names; a file whose
+     * headers are still alike is refused with an error that names them. Blank lines are
+     * passed over. The rows may differ in length here.
      */
     static NxsAlignmentText ReadFasta(NxsToken& token);
 
@@ -51,11 +53,13 @@ public:
      * The number of characters follows on the first line (anything after it is passed over).
      * Sequential and interleaved files are read, with strict names (the first 10 characters of
      * a line, blanks allowed, trailing blanks dropped) or relaxed names (the first word of a
-     * line); later blocks of an interleaved file hold residues only, and blank lines are
-     * passed over. The layout is found by trying the readings in the order interleaved
-     * relaxed, interleaved strict, sequential relaxed, sequential strict: the first that
-     * gives every taxon a name of its own and exactly the number of characters of the header
-     * wins. A strict name must be followed by residues on its line. When no reading fits,
+     * line). A sequential sequence may run over any number of continuation lines, indented or
+     * not; the lines of the later blocks of an interleaved file hold residues only, or begin
+     * with their taxon's name again. Blank lines are passed over. The layout is found by
+     * trying the readings in the order interleaved with repeated names (relaxed, strict),
+     * interleaved (relaxed, strict), sequential (relaxed, strict): the first that gives every
+     * taxon a name of its own and exactly the number of characters of the header wins. A
+     * strict name must be followed by residues on its line. When no reading fits,
      * the error of the one that gave the most taxa the right length is raised, on a tie that
      * of one whose first interleaved block has lines of equal length; it names the taxon
      * whose sequence does not fit, or says which lines are missing or left over.

@@ -70,6 +70,10 @@ void NxsAssumptionsBlock::Reset() {
     isUserSupplied = false;
 }
 
+void NxsAssumptionsBlock::BeginRead() {
+    errormsg.clear();
+}
+
 void NxsAssumptionsBlock::Report(std::ostream& out) {
     out << '\n' << id << " block contains the following:\n";
     reportSets(out, charsets, def_charset, "  No character sets were defined",
@@ -88,11 +92,41 @@ bool NxsAssumptionsBlock::ReadSetHeader(NxsToken& token, NxsString& name, const 
     DemandNotEOF(token);
     name = token.GetToken();
     token.GetNextToken();
+    if (token.Equals("(")) ReadSetQualifiers(token, name, command);
     if (!token.Equals("="))
         ThrowError(NxsString("Expecting '=' in ") + command + " definition but found " +
                        token.GetToken() + " instead",
                    token);
     return asDefault;
+}
+
+void NxsAssumptionsBlock::ReadSetQualifiers(NxsToken& token, const NxsString& name,
+                                            const char* command) {
+    for (;;) {
+        token.GetNextToken();
+        DemandNotEOF(token);
+        if (token.Equals(")")) break;
+        if (token.Equals("STANDARD")) continue;
+        // The title of the block a set belongs to; the engine keeps one alignment and one
+        // taxon list, so there is only one it can mean.
+        if (token.Equals("CHARACTERS") || token.Equals("TAXA")) {
+            DemandEquals(token, NxsString("Expecting '=' after ") + token.GetToken() + " in " +
+                                    command + " " + name + ", but found ");
+            token.GetNextToken();
+            DemandNotEOF(token);
+            continue;
+        }
+        if (token.Equals("VECTOR"))
+            ThrowError(NxsString(command) + " " + name +
+                           " is written as a VECTOR of 0s and 1s, which is not supported: write "
+                           "the set as numbers, ranges and labels",
+                       token);
+        ThrowError(NxsString("Expecting STANDARD, CHARACTERS = <title> or TAXA = <title> in the "
+                             "parentheses after ") +
+                       command + " " + name + ", but found " + token.GetToken() + " instead",
+                   token);
+    }
+    token.GetNextToken();
 }
 
 NxsCharactersBlock& NxsAssumptionsBlock::RequireCharacters(NxsToken& token, const char* command) {
@@ -165,26 +199,13 @@ void NxsAssumptionsBlock::HandleEndblock(NxsToken& token) {
 }
 
 void NxsAssumptionsBlock::Read(NxsToken& token) {
-    isEmpty = false;
-    isUserSupplied = true;
-    DemandBlockNameSemicolon(token);
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (token.Equals("EXSET")) {
-            HandleExset(token);
-        } else if (token.Equals("TAXSET")) {
-            HandleTaxset(token);
-        } else if (token.Equals("CHARSET")) {
-            HandleCharset(token);
-        } else if (token.Equals("END") || token.Equals("ENDBLOCK")) {
-            HandleEndblock(token);
-            return;
-        } else {
-            SkippingCommand(token.GetToken());
-            SkipToSemicolon(token);
-        }
-    }
+    // The handlers are virtual: the engine's block reads set names in definitions.
+    static constexpr Command<NxsAssumptionsBlock> commands[] = {
+        {"EXSET", &NxsAssumptionsBlock::HandleExset},
+        {"TAXSET", &NxsAssumptionsBlock::HandleTaxset},
+        {"CHARSET", &NxsAssumptionsBlock::HandleCharset},
+    };
+    ReadCommands(token, commands, &NxsAssumptionsBlock::HandleEndblock);
 }
 
 } // namespace loxa::nexus

@@ -42,7 +42,19 @@ public:
     unsigned TaxonLabelToNumber(NxsString label) override;
     void Report(std::ostream& out) override;
     void Reset() override;
+    /// Keeps the sets: the sets of several ASSUMPTIONS and SETS blocks about the same data add
+    /// up, a later definition replacing an earlier one of the same name. They go when the
+    /// engine resets the block for new data.
+    void BeginRead() override;
     void Read(NxsToken& token) override;
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
+    /// Marks the block as holding sets read from input, when another block (SETS) has defined
+    /// them through its handlers.
+    void NoteSetsRead() {
+        isEmpty = false;
+        isUserSupplied = true;
+    }
 
     virtual void HandleCharset(NxsToken& token);
     virtual void HandleEndblock(NxsToken& token);
@@ -65,8 +77,12 @@ protected:
     NxsString def_exset;
 
 private:
-    /// Reads `[*] name =`; returns whether the set is the default one.
+    /// Reads `[*] name [(qualifiers)] =`; returns whether the set is the default one.
     bool ReadSetHeader(NxsToken& token, NxsString& name, const char* command);
+    /// Reads the qualifiers in parentheses after a set's name, as programs that write linked
+    /// blocks give them: `(STANDARD)`, `(CHARACTERS = title)`, `(TAXA = title)`; the token after
+    /// the ")" is read.
+    void ReadSetQualifiers(NxsToken& token, const NxsString& name, const char* command);
     /// Reads `[*] name = expression` of a character set into @p name, @p asDefault and @p s;
     /// returns the characters block it was read against.
     NxsCharactersBlock& ReadCharacterSet(NxsToken& token, bool lookUp, const char* command,

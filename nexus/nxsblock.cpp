@@ -23,6 +23,12 @@ void NxsBlock::Read(NxsToken&) {}
 
 void NxsBlock::ImportRead(NxsToken&, NxsReader::ImportOptionsStruct) {}
 
+std::unique_ptr<NxsBlock> NxsBlock::SaveContents() const {
+    return nullptr;
+}
+
+void NxsBlock::RestoreContents(NxsBlock&) {}
+
 void NxsBlock::ThrowError(const NxsString& msg, const NxsToken& token) {
     errormsg = msg;
     throw NxsException(errormsg, token);
@@ -46,18 +52,16 @@ void NxsBlock::DemandBlockNameSemicolon(NxsToken& token, const char* tail) {
                    token);
 }
 
-bool NxsBlock::HandleEndOrUnknownCommand(NxsToken& token) {
-    if (token.Equals("END")) {
-        DemandEndSemicolon(token, "Expecting ';' to terminate the END command, but found ");
-        return true;
-    }
-    if (token.Equals("ENDBLOCK")) {
-        DemandEndSemicolon(token, "Expecting ';' to terminate the ENDBLOCK command, but found ");
-        return true;
-    }
-    SkippingCommand(token.GetToken());
-    SkipToSemicolon(token);
-    return false;
+void NxsBlock::HandleEndCommand(NxsToken& token) {
+    DemandEndSemicolon(token, token.Equals("END")
+                                  ? "Expecting ';' to terminate the END command, but found "
+                                  : "Expecting ';' to terminate the ENDBLOCK command, but found ");
+}
+
+void NxsBlock::DemandEquals(NxsToken& token, const NxsString& errorStart) {
+    token.GetNextToken();
+    DemandNotEOF(token);
+    if (!token.Equals("=")) ThrowError(errorStart + token.GetToken() + " instead", token);
 }
 
 void NxsBlock::SkipToSemicolon(NxsToken& token) {

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <utility>
 
 #include "nexus/nxsassumptionsblock.h"
 #include "nexus/nxsexception.h"
+#include "nexus/nxsformatreader.h"
 #include "nexus/nxssetreader.h"
 #include "nexus/nxstoken.h"
 
@@ -34,12 +36,6 @@ NxsStringMap NucleotideEquates(char t) {
 
 constexpr const char* kProteinSymbols = "ACDEFGHIKLMNPQRSTVWY*";
 
-/// Whether the one-character token may not be a MISSING, GAP, MATCHCHAR or EQUATE symbol: NEXUS
-/// punctuation other than + and -.
-bool IsForbiddenPunctuation(const NxsToken& token) {
-    return token.IsPunctuationToken() && !token.IsPlusMinusToken();
-}
-
 long long ReadCount(const NxsToken& token) {
     return LeadingInteger(token.GetTokenReference());
 }
@@ -51,8 +47,6 @@ NxsCharactersBlock::NxsCharactersBlock(NxsTaxaBlock* tb, NxsAssumptionsBlock* ab
     id = "CHARACTERS";
     NxsCharactersBlock::Reset();
 }
-
-NxsCharactersBlock::~NxsCharactersBlock() = default;
 
 void NxsCharactersBlock::Reset() {
     errormsg.clear();
@@ -172,21 +166,7 @@ char NxsCharactersBlock::GetState(unsigned i, unsigned j, unsigned k) const {
 // Reading the block
 
 void NxsCharactersBlock::Read(NxsToken& token) {
-    isEmpty = false;
-    isUserSupplied = true;
-    ntax = taxa->GetNumTaxonLabels();
-
-    token.GetNextToken();
-    if (!token.Equals(";"))
-        ThrowError(NxsString("Expecting ';' after ") + id + " block name, but found " +
-                       token.GetToken() + " instead",
-                   token);
-
-    // In this order.
-    static const struct {
-        const char* name;
-        void (NxsCharactersBlock::*handle)(NxsToken&);
-    } kCommands[] = {
+    static constexpr Command<NxsCharactersBlock> commands[] = {
         {"DIMENSIONS", &NxsCharactersBlock::HandleDimensions},
         {"FORMAT", &NxsCharactersBlock::HandleFormat},
         {"ELIMINATE", &NxsCharactersBlock::HandleEliminate},
@@ -196,22 +176,8 @@ void NxsCharactersBlock::Read(NxsToken& token) {
         {"STATELABELS", &NxsCharactersBlock::HandleStatelabels},
         {"MATRIX", &NxsCharactersBlock::HandleMatrix},
     };
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (token.Equals("END") || token.Equals("ENDBLOCK")) {
-            HandleEndblock(token);
-            return;
-        }
-        const auto* command = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                           [&](const auto& c) { return token.Equals(c.name); });
-        if (command != std::end(kCommands)) {
-            (this->*command->handle)(token);
-        } else {
-            SkippingCommand(token.GetToken());
-            SkipToSemicolon(token);
-        }
-    }
+    ntax = taxa->GetNumTaxonLabels();
+    ReadCommands(token, commands, &NxsCharactersBlock::HandleEndblock);
 }
 
 void NxsCharactersBlock::HandleDimensions(NxsToken& token) {
@@ -222,12 +188,8 @@ void NxsCharactersBlock::HandleDimensions(NxsToken& token) {
         ThrowError("The DIMENSIONS command must come before the ELIMINATE command", token);
     // Reads "= count" after NTAX or NCHAR; counts beyond the range of a matrix are refused.
     const auto readCount = [&](const char* keyword) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (!token.Equals("="))
-            ThrowError(NxsString("Expecting '=' after ") + keyword +
-                           " in DIMENSIONS command, but found " + token.GetToken() + " instead",
-                       token);
+        DemandEquals(token, NxsString("Expecting '=' after ") + keyword +
+                                " in DIMENSIONS command, but found ");
         token.GetNextToken();
         DemandNotEOF(token);
         const long long value = ReadCount(token);
@@ -269,193 +231,119 @@ void NxsCharactersBlock::HandleDimensions(NxsToken& token) {
 void NxsCharactersBlock::HandleFormat(NxsToken& token) {
     // The cells are states of the symbols and state labels the format defines.
     if (matrix) ThrowError("The FORMAT command must come before the MATRIX command", token);
-    bool symbolsGiven = false; // MISSING, GAP, SYMBOLS or MATCHCHAR came earlier
-    bool haveToken = false;    // the current token is the next subcommand already
-
-    const auto demandEquals = [&](const char* keyword) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (!token.Equals("="))
-            ThrowError(NxsString("Expecting '=' after keyword ") + keyword + " but found " +
-                           token.GetToken() + " instead",
-                       token);
+    using B = NxsCharactersBlock;
+    using F = NxsFormatReader;
+    // DATATYPE resets the symbols and equates, so a FORMAT command gives it first.
+    static constexpr F::Subcommand<B> subcommands[] = {
+        {"DATATYPE", &F::Handler<&B::ReadDatatype>},
+        {"RESPECTCASE", &F::Handler<&B::ReadRespectcase>},
+        {"MISSING", &F::Symbol<&B::missing>},
+        {"GAP", &F::Symbol<&B::gap>},
+        {"MATCHCHAR", &F::Symbol<&B::matchchar, F::PunctuationError::trailingBlank>},
+        {"SYMBOLS", &F::Handler<&B::ReadSymbols>},
+        {"EQUATE", &F::Handler<&B::ReadEquates>},
+        {"LABELS", &F::Labels<&B::labels>},
+        {"NOLABELS", &F::Clear<&B::labels>},
+        {"TRANSPOSE", &F::YesNo<&B::transposing>},
+        {"INTERLEAVE", &F::YesNo<&B::interleaving>},
+        {"ITEMS",
+         [](B&, F& format) {
+             format.DemandValue("STATES", "Sorry, only ITEMS=STATES supported at this time");
+         }},
+        {"STATESFORMAT",
+         [](B&, F& format) {
+             format.DemandValue("STATESPRESENT",
+                                "Sorry, only STATESFORMAT=STATESPRESENT supported at this time");
+         }},
+        {"TOKENS", &F::YesNo<&B::tokens>},
+        {"NOTOKENS", &F::Clear<&B::tokens>},
     };
-    // "= value" after a subcommand; the value is the current token afterwards.
-    const auto readValue = [&](const char* keyword) {
-        demandEquals(keyword);
-        token.GetNextToken();
-        DemandNotEOF(token);
-    };
-    // Switches take an optional "=YES" or "=NO": files written by other programs often say
-    // INTERLEAVE=YES or LABELS=NO. The bare keyword means YES.
-    const auto readSwitch = [&](const char* keyword) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (!token.Equals("=")) {
-            haveToken = true;
-            return true;
-        }
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (token.Equals("YES")) return true;
-        if (token.Equals("NO")) return false;
-        ThrowError(NxsString("Expecting YES or NO after ") + keyword + "= but found " +
-                       token.GetToken() + " instead",
-                   token);
-    };
-    // MISSING, GAP and MATCHCHAR: one character, neither punctuation (but + and -) nor
-    // white space.
-    const auto readSymbol = [&](const char* keyword, const char* punctuationEnd) {
-        symbolsGiven = true;
-        readValue(keyword);
-        if (token.GetTokenLength() != 1)
-            ThrowError(NxsString(keyword) + " symbol should be a single character, but " +
-                           token.GetToken() + " was specified",
-                       token);
-        if (IsForbiddenPunctuation(token))
-            ThrowError(NxsString(keyword) + " symbol specified cannot be a punctuation token (" +
-                           token.GetToken() + punctuationEnd,
-                       token);
-        if (token.IsWhitespaceToken())
-            ThrowError(NxsString(keyword) + " symbol specified cannot be a whitespace character (" +
-                           token.GetToken() + " was specified)",
-                       token);
-        return token.GetTokenReference()[0];
-    };
-
-    for (;;) {
-        if (!haveToken) token.GetNextToken();
-        haveToken = false;
-        DemandNotEOF(token);
-        if (token.Equals(";")) break;
-
-        if (token.Equals("DATATYPE")) {
-            readValue("DATATYPE");
-            static const struct {
-                const char* name;
-                DataTypesEnum type;
-            } kTypes[] = {{"STANDARD", standard}, {"DNA", dna},
-                          {"RNA", rna},           {"NUCLEOTIDE", nucleotide},
-                          {"PROTEIN", protein},   {"CONTINUOUS", continuous}};
-            const auto* found = std::find_if(std::begin(kTypes), std::end(kTypes),
-                                             [&](const auto& t) { return token.Equals(t.name); });
-            if (found == std::end(kTypes))
-                ThrowError(token.GetToken() + " is not a valid DATATYPE within a " + id + " block",
-                           token);
-            datatype = found->type;
-            ResetSymbols();
-            if (datatype == continuous) tokens = true;
-        } else if (token.Equals("RESPECTCASE")) {
-            const bool value = readSwitch("RESPECTCASE");
-            if (symbolsGiven && (value || respectingCase))
-                ThrowError("RESPECTCASE must be specified before MISSING, GAP, SYMBOLS, and "
-                           "MATCHCHAR in FORMAT command",
-                           token);
-            respectingCase = value;
-        } else if (token.Equals("MISSING")) {
-            missing = readSymbol("MISSING", " was specified)");
-        } else if (token.Equals("GAP")) {
-            gap = readSymbol("GAP", " was specified)");
-        } else if (token.Equals("MATCHCHAR")) {
-            matchchar = readSymbol("MATCHCHAR", " was specified) ");
-        } else if (token.Equals("SYMBOLS")) {
-            symbolsGiven = true;
-            if (datatype == continuous)
-                ThrowError("SYMBOLS subcommand not allowed for DATATYPE=CONTINUOUS", token);
-            demandEquals("SYMBOLS");
-            token.SetLabileFlagBit(NxsToken::doubleQuotedToken);
-            token.GetNextToken();
-            DemandNotEOF(token);
-            token.StripWhitespace();
-            // The data type's own symbols stay; standard data drops its default 01. A symbol
-            // already in the list (as many programs repeat ACGT) is not new and not added
-            // again; only new ones count against the room left.
-            if (datatype == standard) symbols.clear();
-            const unsigned allowed = kMaxSymbols - static_cast<unsigned>(symbols.size());
-            const std::string kept = symbols;
-            for (const char c : token.GetTokenReference())
-                if (!IsInSymbols(c)) symbols.push_back(c);
-            const unsigned fresh = static_cast<unsigned>(symbols.size() - kept.size());
-            if (fresh > allowed) {
-                symbols = kept;
-                NxsString msg("SYMBOLS defines ");
-                msg += fresh;
-                msg += " new states but only ";
-                msg += allowed;
-                msg += " new states allowed for this DATATYPE";
-                ThrowError(msg, token);
-            }
-        } else if (token.Equals("EQUATE")) {
-            readValue("EQUATE");
-            if (!token.Equals("\""))
-                ThrowError(NxsString("Expecting '\"' after keyword EQUATE but found ") +
-                               token.GetToken() + " instead",
-                           token);
-            for (;;) {
-                token.GetNextToken();
-                DemandNotEOF(token);
-                if (token.Equals("\"")) break;
-                if (token.GetTokenLength() != 1)
-                    ThrowError(NxsString("Expecting single-character EQUATE symbol but found ") +
-                                   token.GetToken() + " instead",
-                               token);
-                const char c = token.GetTokenReference()[0];
-                if (c == '^' || IsForbiddenPunctuation(token) || c == missing ||
-                    (matchchar && c == matchchar) || (gap && c == gap) || IsInSymbols(c))
-                    ThrowError(NxsString("EQUATE symbol specified (") + token.GetToken() +
-                                   ") is not valid; must not be same as missing, \nmatchchar, gap, "
-                                   "state symbols, or any of the following: ()[]{}/\\,;:=*'\"`<>^",
-                               token);
-                const NxsString key = token.GetToken();
-                token.GetNextToken();
-                DemandNotEOF(token);
-                if (!token.Equals("="))
-                    ThrowError(NxsString("Expecting '=' in EQUATE definition but found ") +
-                                   token.GetToken() + " instead",
-                               token);
-                token.SetLabileFlagBit(NxsToken::parentheticalToken);
-                token.SetLabileFlagBit(NxsToken::curlyBracketedToken);
-                token.GetNextToken();
-                DemandNotEOF(token);
-                equates[key] = token.GetToken();
-            }
-        } else if (token.Equals("LABELS")) {
-            labels = readSwitch("LABELS");
-        } else if (token.Equals("NOLABELS")) {
-            labels = false;
-        } else if (token.Equals("TRANSPOSE")) {
-            transposing = readSwitch("TRANSPOSE");
-        } else if (token.Equals("INTERLEAVE")) {
-            interleaving = readSwitch("INTERLEAVE");
-        } else if (token.Equals("ITEMS")) {
-            readValue("ITEMS");
-            if (!token.Equals("STATES"))
-                ThrowError("Sorry, only ITEMS=STATES supported at this time", token);
-        } else if (token.Equals("STATESFORMAT")) {
-            readValue("STATESFORMAT");
-            if (!token.Equals("STATESPRESENT"))
-                ThrowError("Sorry, only STATESFORMAT=STATESPRESENT supported at this time", token);
-        } else if (token.Equals("TOKENS")) {
-            tokens = readSwitch("TOKENS");
-        } else if (token.Equals("NOTOKENS")) {
-            tokens = false;
-        } else {
-            // An unknown subcommand is passed over, with its value when it has one.
-            token.GetNextToken();
-            DemandNotEOF(token);
-            if (token.Equals("=")) {
-                token.SetLabileFlagBit(NxsToken::parentheticalToken);
-                token.GetNextToken();
-            } else {
-                haveToken = true;
-            }
-        }
-    }
+    F::Read(*this, token, subcommands, {});
 
     if (datatype == continuous && !tokens)
         ThrowError("TOKENS must be defined for DATATYPE=CONTINUOUS", token);
     if (tokens && (datatype == dna || datatype == rna || datatype == nucleotide))
         ThrowError("TOKENS not allowed for the DATATYPEs DNA, RNA, or NUCLEOTIDE", token);
+}
+
+void NxsCharactersBlock::ReadDatatype(NxsFormatReader& format) {
+    static constexpr std::pair<const char*, DataTypesEnum> types[] = {
+        {"STANDARD", standard},     {"DNA", dna},         {"RNA", rna},
+        {"NUCLEOTIDE", nucleotide}, {"PROTEIN", protein}, {"CONTINUOUS", continuous}};
+    const DataTypesEnum* type = format.ReadChoice(types);
+    if (!type)
+        format.Refuse(format.Token().GetToken() + " is not a valid DATATYPE within a " + id +
+                      " block");
+    datatype = *type;
+    ResetSymbols();
+    if (datatype == continuous) tokens = true;
+}
+
+void NxsCharactersBlock::ReadRespectcase(NxsFormatReader& format) {
+    const bool value = format.ReadYesNo();
+    // The symbols read before were compared under the other rule.
+    if ((value || respectingCase) && format.HasRead({"MISSING", "GAP", "SYMBOLS", "MATCHCHAR"}))
+        format.Refuse("RESPECTCASE must be specified before MISSING, GAP, SYMBOLS, and MATCHCHAR "
+                      "in FORMAT command");
+    respectingCase = value;
+}
+
+void NxsCharactersBlock::ReadSymbols(NxsFormatReader& format) {
+    if (datatype == continuous)
+        format.Refuse("SYMBOLS subcommand not allowed for DATATYPE=CONTINUOUS");
+    format.DemandEquals();
+    NxsToken& token = format.Token();
+    token.SetLabileFlagBit(NxsToken::doubleQuotedToken);
+    token.GetNextToken();
+    DemandNotEOF(token);
+    token.StripWhitespace();
+    // The data type's own symbols stay; standard data drops its default 01. A symbol already
+    // in the list (as many programs repeat ACGT) is not new and not added again; only new ones
+    // count against the room left.
+    if (datatype == standard) symbols.clear();
+    const unsigned allowed = kMaxSymbols - static_cast<unsigned>(symbols.size());
+    const std::string kept = symbols;
+    for (const char c : token.GetTokenReference())
+        if (!IsInSymbols(c)) symbols.push_back(c);
+    const unsigned fresh = static_cast<unsigned>(symbols.size() - kept.size());
+    if (fresh > allowed) {
+        symbols = kept;
+        NxsString msg("SYMBOLS defines ");
+        msg += fresh;
+        msg += " new states but only ";
+        msg += allowed;
+        msg += " new states allowed for this DATATYPE";
+        format.Refuse(msg);
+    }
+}
+
+void NxsCharactersBlock::ReadEquates(NxsFormatReader& format) {
+    NxsToken& token = format.Token();
+    format.ReadValue();
+    if (!token.Equals("\""))
+        format.Refuse(NxsString("Expecting '\"' after keyword EQUATE but found ") +
+                      token.GetToken() + " instead");
+    for (;;) {
+        token.GetNextToken();
+        DemandNotEOF(token);
+        if (token.Equals("\"")) return;
+        if (token.GetTokenLength() != 1)
+            format.Refuse(NxsString("Expecting single-character EQUATE symbol but found ") +
+                          token.GetToken() + " instead");
+        const char c = token.GetTokenReference()[0];
+        if (c == '^' || NxsFormatReader::IsForbiddenPunctuation(token) || c == missing ||
+            (matchchar && c == matchchar) || (gap && c == gap) || IsInSymbols(c))
+            format.Refuse(NxsString("EQUATE symbol specified (") + token.GetToken() +
+                          ") is not valid; must not be same as missing, \nmatchchar, gap, "
+                          "state symbols, or any of the following: ()[]{}/\\,;:=*'\"`<>^");
+        const NxsString key = token.GetToken();
+        DemandEquals(token, "Expecting '=' in EQUATE definition but found ");
+        token.SetLabileFlagBit(NxsToken::parentheticalToken);
+        token.SetLabileFlagBit(NxsToken::curlyBracketedToken);
+        token.GetNextToken();
+        DemandNotEOF(token);
+        equates[key] = token.GetToken();
+    }
 }
 
 void NxsCharactersBlock::HandleTaxlabels(NxsToken& token) {
@@ -740,9 +628,7 @@ void NxsCharactersBlock::Report(std::ostream& out) {
     out << '\n';
     if (formerly_datablock) out << "Originally read in as a DATA block\n";
 
-    static const char* const kTypeNames[] = {"",           "standard", "DNA",       "RNA",
-                                             "nucleotide", "protein",  "continuous"};
-    out << "  Data type is \"" << kTypeNames[datatype] << "\"\n";
+    out << "  Data type is \"" << DataTypeName(datatype) << "\"\n";
     out << (respectingCase ? "  Respecting case\n" : "  Ignoring case\n");
     out << (tokens ? "  Multicharacter tokens allowed in data matrix\n"
                    : "  Data matrix entries are expected to be single symbols\n");

@@ -13,6 +13,7 @@
 #include <functional>
 #include <istream>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <unordered_set>
@@ -29,6 +30,7 @@ namespace loxa::nexus {
 
 class NxsAssumptionsBlock;
 class NxsDataBlock;
+class NxsFormatReader;
 
 /**
  * @brief Reads DIMENSIONS, FORMAT, TAXLABELS, CHARLABELS, CHARSTATELABELS, STATELABELS and
@@ -46,14 +48,9 @@ class NxsCharactersBlock : public NxsBlock {
     friend class NxsDataBlock;
 
 public:
-    enum DataTypesEnum {
-        standard = 1,
-        dna = 2,
-        rna = 3,
-        nucleotide = 4,
-        protein = 5,
-        continuous = 6
-    };
+    /// The data type of the cells, also under the block's name (NxsCharactersBlock::dna).
+    using DataTypesEnum = nexus::DataTypesEnum;
+    using enum DataTypesEnum;
 
     /// Most symbols a symbol list holds.
     static constexpr unsigned kMaxSymbols = 76;
@@ -62,7 +59,6 @@ public:
 
     /// Bound to the engine's taxa and assumptions blocks (neither owned).
     NxsCharactersBlock(NxsTaxaBlock* tb, NxsAssumptionsBlock* ab);
-    ~NxsCharactersBlock() override;
 
     /// 1-based position of @p label among the character labels (exact), 0 when absent.
     unsigned CharLabelToNumber(NxsString label) override;
@@ -71,6 +67,9 @@ public:
     void Report(std::ostream& out) override;
     void Reset() override;
     void Read(NxsToken& token) override;
+    /// The copy shares the cells of the matrix, which do not change once read.
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
     /**
      * @brief Reads a foreign alignment whose first word @p token holds: the taxa block is
      * emptied and filled with the file's labels, the matrix with its sequences.
@@ -204,6 +203,14 @@ protected:
     void HandleEliminate(NxsToken& token);
     void HandleEndblock(NxsToken& token);
 
+    /// @name FORMAT subcommands
+    /// @{
+    void ReadDatatype(NxsFormatReader& format);
+    void ReadRespectcase(NxsFormatReader& format);
+    void ReadSymbols(NxsFormatReader& format);
+    void ReadEquates(NxsFormatReader& format);
+    /// @}
+
     /// The default symbols and equates of the data type.
     void ResetSymbols();
     /// Maps original characters to storage columns, passing over eliminated ones when
@@ -231,7 +238,9 @@ protected:
     char matchchar = '\0';
     std::string symbols;
     NxsStringMap equates;
-    std::unique_ptr<NxsDiscreteMatrix> matrix;
+    /// Shared only with copies of the contents (SaveContents()); a new matrix is read into a
+    /// new object.
+    std::shared_ptr<NxsDiscreteMatrix> matrix;
     /// Original character → storage column; empty means the identity (no elimination).
     std::vector<unsigned> charPos;
     bool charPosBuilt = false;
@@ -269,12 +278,27 @@ private:
 
     /// @name Import of foreign alignments
     /// @{
-    /// The state of a freshly imported alignment of @p format and @p type, taxa block emptied.
-    void SetUpImport(sourceFormatEnum format, DataTypesEnum type);
+    /// The state of a freshly imported alignment of @p format, taxa block emptied, whose cells
+    /// are read as letters.
+    void SetUpImport(sourceFormatEnum format);
+    /**
+     * @brief Gives the letters read by an import their meaning: in the data type @p given, or
+     * without one in the data type the letters decide (nucleotide codes only: DNA, or RNA
+     * with U and no T; otherwise protein), which a notice through the reader names. A letter
+     * the data type has no code for is refused with an error that names it, its taxon and
+     * its position.
+     */
+    void SettleImportDataType(const NxsToken& token, std::optional<DataTypesEnum> given);
+    /// The first cell, in row order, whose code is marked in @p codes (one must be).
+    std::size_t FirstCellWith(const std::array<bool, 256>& codes) const;
+    /// "letter " (or "character ") + @p c + " (taxon <label>, position <n>)".
+    NxsString ImportCellText(char c, unsigned row, unsigned column) const;
+    /// ImportCellText() of a cell that still holds a letter of the reading alphabet.
+    NxsString CellText(std::size_t cell) const;
     /// Writes @p prompt to the import console and reads a whole number greater than 0;
     /// anything else refuses the import with an error that names @p what.
     unsigned AskImportCount(const NxsToken& token, const char* prompt, const char* what);
-    void ImportClustal(NxsToken& token, DataTypesEnum type);
+    void ImportClustal(NxsToken& token);
     /// Fills the taxa block and the matrix from labels and sequence rows of equal length.
     void StoreImportedRows(NxsToken& token, const NxsStringVector& rowLabels,
                            const std::vector<std::string>& rows);

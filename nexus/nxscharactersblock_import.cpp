@@ -4,15 +4,19 @@
 // through the same cell decoding as a NEXUS matrix.
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <climits>
 #include <ios>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "nexus/nxsalignmenttext.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsexception.h"
+#include "nexus/nxsreader.h"
 #include "nexus/nxstoken.h"
 
 namespace loxa::nexus {
@@ -20,6 +24,9 @@ namespace loxa::nexus {
 namespace {
 
 constexpr int kEndOfInput = std::char_traits<char>::eof();
+
+/// The alphabet in which the cells of an import are read before their data type is known.
+constexpr const char* kImportLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ*";
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
@@ -76,16 +83,13 @@ void NxsCharactersBlock::ImportRead(NxsToken& token, NxsReader::ImportOptionsStr
     // Refused before any question is asked.
     if (token.AtEOF() && token.GetTokenLength() == 0)
         ThrowError("The file to import is empty", token);
-    const DataTypesEnum type = options.datatype == NxsReader::undefined_datatype
-                                   ? dna
-                                   : static_cast<DataTypesEnum>(options.datatype);
-    if (type == continuous)
+    if (options.datatype == continuous)
         ThrowError("Sorry, continuous character matrices have not yet been implemented", token);
 
     switch (options.format) {
     case fasta_format:
     case phylip_format: {
-        SetUpImport(options.format, type);
+        SetUpImport(options.format);
         NxsAlignmentText text;
         try {
             text = options.format == fasta_format ? NxsAlignmentText::ReadFasta(token)
@@ -104,24 +108,126 @@ void NxsCharactersBlock::ImportRead(NxsToken& token, NxsReader::ImportOptionsStr
         ThrowError("Import of GenBank files is not supported", token);
     case undefined_format:
     case clustal_format:
-        ImportClustal(token, type);
+        ImportClustal(token);
         break;
     }
+    SettleImportDataType(token, options.datatype);
     matrixComplete = true;
 }
 
-void NxsCharactersBlock::SetUpImport(sourceFormatEnum format, DataTypesEnum type) {
+void NxsCharactersBlock::SetUpImport(sourceFormatEnum format) {
     sourceFormat = format;
-    datatype = type;
     taxa->Reset();
     newtaxa = true;
-    ResetSymbols();
-    missing = type == protein ? 'X' : 'N';
-    // X is the unknown residue of a protein, which the missing symbol says already; N stays
-    // the nucleotide equate, which comes first.
-    if (type == protein) equates.erase("X");
+    // The cells are read as letters first; their data type, and with it what each letter
+    // means, is settled when all of them are known (SettleImportDataType()).
+    datatype = standard;
+    symbols = kImportLetters;
+    equates.clear();
+    missing = '\0';
     gap = '-';
     interleaving = false;
+}
+
+namespace {
+
+/// The residue letters of the nucleotide alphabets, ambiguity codes included.
+bool IsNucleotideLetter(char c) {
+    return std::string_view("ACGTURYKMSWBDHVNX").find(c) != std::string_view::npos;
+}
+
+} // namespace
+
+void NxsCharactersBlock::SettleImportDataType(const NxsToken& token,
+                                              std::optional<DataTypesEnum> given) {
+    using Code = NxsDiscreteMatrix::Code;
+    const std::size_t cells = static_cast<std::size_t>(ntax) * nchar;
+    Code* const codes = matrix->CodeData();
+    std::array<std::size_t, 256> counts{};
+    for (std::size_t k = 0; k < cells; ++k) ++counts[codes[k]];
+    const auto present = [&](char letter) {
+        const std::size_t k = std::string_view(kImportLetters).find(letter);
+        return counts[NxsDiscreteMatrix::StateCode(static_cast<unsigned>(k))] > 0;
+    };
+    // The codes of the letters for which @p pick is true.
+    const auto codesOf = [&](auto pick) {
+        std::array<bool, 256> of{};
+        for (std::size_t k = 0; kImportLetters[k]; ++k)
+            if (pick(kImportLetters[k]))
+                of[NxsDiscreteMatrix::StateCode(static_cast<unsigned>(k))] = true;
+        return of;
+    };
+    const auto notNucleotide =
+        codesOf([&](char c) { return present(c) && !IsNucleotideLetter(c); });
+    const bool nucleotides =
+        std::none_of(notNucleotide.begin(), notNucleotide.end(), [](bool b) { return b; });
+
+    NxsString notice;
+    if (given) {
+        datatype = *given;
+    } else if (nucleotides) {
+        datatype = present('U') && !present('T') ? rna : dna;
+        notice << "The sequences hold nucleotide codes only: read as " << DataTypeName(datatype)
+               << ". Give datatype=protein to read them as protein.";
+    } else {
+        datatype = protein;
+        notice << "The sequences hold letters that are not nucleotide codes, the first being the "
+               << CellText(FirstCellWith(notNucleotide)) << ": read as protein.";
+    }
+
+    ResetSymbols();
+    missing = datatype == protein ? 'X' : 'N';
+    // X is the unknown residue of a protein, which the missing symbol says already; N stays
+    // the nucleotide equate, which comes first.
+    if (datatype == protein) equates.erase("X");
+    BuildCellLookup();
+    std::array<Code, 256> recode{};
+    std::array<bool, 256> foreign{};
+    for (unsigned c = 0; c < 256; ++c) recode[c] = static_cast<Code>(c);
+    for (std::size_t k = 0; kImportLetters[k]; ++k) {
+        const Code raw = NxsDiscreteMatrix::StateCode(static_cast<unsigned>(k));
+        if (counts[raw] == 0) continue;
+        const int entry = cellLookup[static_cast<unsigned char>(kImportLetters[k])];
+        if (entry >= 0)
+            recode[raw] = static_cast<Code>(entry);
+        else
+            foreign[raw] = true;
+    }
+    if (std::any_of(foreign.begin(), foreign.end(), [](bool b) { return b; })) {
+        NxsString msg = "The " + CellText(FirstCellWith(foreign));
+        if (given)
+            msg << " is not a " << DataTypeName(datatype)
+                << " code: give the data type of the file with datatype=dna or datatype=protein, "
+                   "or leave datatype= out to have it decided from the letters";
+        else if (datatype == protein)
+            msg << " is not an amino-acid code, while other letters are not nucleotide codes: "
+                   "the sequences fit no data type";
+        else
+            msg << " is not a " << DataTypeName(datatype)
+                << " code, while other cells hold T: one alignment cannot hold both T and U";
+        ThrowError(msg, token);
+    }
+    for (std::size_t k = 0; k < cells; ++k) codes[k] = recode[codes[k]];
+    if (!notice.empty() && nexus) nexus->NexusNotice(notice);
+}
+
+std::size_t NxsCharactersBlock::FirstCellWith(const std::array<bool, 256>& codes) const {
+    const NxsDiscreteMatrix::Code* const data = matrix->CodeData();
+    std::size_t k = 0;
+    while (!codes[data[k]]) ++k;
+    return k;
+}
+
+NxsString NxsCharactersBlock::CellText(std::size_t cell) const {
+    const unsigned state = matrix->GetCode(cell) - NxsDiscreteMatrix::kFirstStateCode;
+    return ImportCellText(kImportLetters[state], static_cast<unsigned>(cell / nchar),
+                          static_cast<unsigned>(cell % nchar));
+}
+
+NxsString NxsCharactersBlock::ImportCellText(char c, unsigned row, unsigned column) const {
+    NxsString text(std::isalpha(static_cast<unsigned char>(c)) ? "letter " : "character ");
+    text << c << " (taxon " << taxa->GetTaxonLabel(row) << ", position " << column + 1 << ")";
+    return text;
 }
 
 unsigned NxsCharactersBlock::AskImportCount(const NxsToken& token, const char* prompt,
@@ -154,8 +260,8 @@ unsigned NxsCharactersBlock::AskImportCount(const NxsToken& token, const char* p
     return static_cast<unsigned>(value);
 }
 
-void NxsCharactersBlock::ImportClustal(NxsToken& token, DataTypesEnum type) {
-    SetUpImport(clustal_format, type);
+void NxsCharactersBlock::ImportClustal(NxsToken& token) {
+    SetUpImport(clustal_format);
     const unsigned n =
         AskImportCount(token, "Please enter the number of taxa: ", "the number of taxa");
     const unsigned m = AskImportCount(token, "Please enter the number of character positions: ",

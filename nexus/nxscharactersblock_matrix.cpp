@@ -86,7 +86,7 @@ void NxsCharactersBlock::ReadNewMatrix(NxsToken& token, const std::function<void
     taxaWithRow = 0;
     pendingCells = false;
     try {
-        matrix = std::make_unique<NxsDiscreteMatrix>(ntax, nchar);
+        matrix = std::make_shared<NxsDiscreteMatrix>(ntax, nchar);
         activeChar.assign(nchar, true);
         activeTaxon.assign(ntax, true);
         BuildCellLookup();
@@ -383,6 +383,9 @@ std::size_t NxsCharactersBlock::DecodeSpecialCell(const std::string& text, std::
 }
 
 void NxsCharactersBlock::ThrowBadSymbol(char c, const CellRun& run, std::size_t at) {
+    if (sourceFormat != nexus_format)
+        ThrowCellError(
+            "The " + ImportCellText(c, run.taxon, run.character) + " is not a residue code", at);
     NxsString msg("State specified (");
     msg << c << ") for taxon " << run.taxon + 1 << ", character " << run.character + 1
         << ", not found in list of valid symbols";
@@ -520,7 +523,7 @@ const NxsString* NxsCharactersBlock::FindEquate(unsigned char c) const {
 }
 
 int NxsCharactersBlock::BaseCellEntry(unsigned char c) const {
-    if (c == static_cast<unsigned char>(missing)) return NxsDiscreteMatrix::kMissingCode;
+    if (missing && c == static_cast<unsigned char>(missing)) return NxsDiscreteMatrix::kMissingCode;
     if (matchchar && c == static_cast<unsigned char>(matchchar)) return kCellMatch;
     if (gap && c == static_cast<unsigned char>(gap)) return NxsDiscreteMatrix::kGapCode;
     const int s = symbolLookup[c];
@@ -564,16 +567,16 @@ void NxsCharactersBlock::BuildCellLookup() {
     cellLookup[static_cast<unsigned char>('(')] = kCellSet;
     cellLookup[static_cast<unsigned char>('{')] = kCellSet;
 
-    // Rules of the foreign formats. Digits in a Clustal alignment are the residue counts at
-    // the ends of its lines. FASTA and PHYLIP files mark unknown residues with ? as well, and
-    // their rows are plain strings of residues, one cell per character.
+    // Rules of the foreign formats, whose rows are plain strings of residues, one cell per
+    // character. Digits in a Clustal alignment are the residue counts at the ends of its
+    // lines. FASTA and PHYLIP files mark unknown residues with ? as well.
+    if (sourceFormat == nexus_format) return;
+    cellLookup[static_cast<unsigned char>('(')] = kCellInvalid;
+    cellLookup[static_cast<unsigned char>('{')] = kCellInvalid;
     if (sourceFormat == clustal_format)
         for (char c = '0'; c <= '9'; ++c) cellLookup[static_cast<unsigned char>(c)] = kCellSkip;
-    if (sourceFormat == fasta_format || sourceFormat == phylip_format) {
+    else
         cellLookup[static_cast<unsigned char>('?')] = NxsDiscreteMatrix::kMissingCode;
-        cellLookup[static_cast<unsigned char>('(')] = kCellInvalid;
-        cellLookup[static_cast<unsigned char>('{')] = kCellInvalid;
-    }
 }
 
 } // namespace loxa::nexus

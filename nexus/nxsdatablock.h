@@ -22,6 +22,8 @@ public:
 
     /// The characters block's reset, with NEWTAXA set.
     void Reset() override;
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
     /// Resets @p target and hands it everything this block holds; this block ends up empty.
     void TransferTo(NxsCharactersBlock& target);
 };

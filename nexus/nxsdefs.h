@@ -27,6 +27,35 @@ using NxsStringMap = std::map<NxsString, NxsString>;
 using NxsUnsignedSetMap = std::map<NxsString, NxsUnsignedSet>;
 using NxsStringVectorMap = std::map<unsigned, NxsStringVector>;
 
+/// What the cells of an alignment hold.
+enum class DataTypesEnum {
+    standard = 1,
+    dna = 2,
+    rna = 3,
+    nucleotide = 4,
+    protein = 5,
+    continuous = 6
+};
+
+/// The name of a data type as messages and reports write it ("DNA", "protein", ...).
+constexpr const char* DataTypeName(DataTypesEnum type) {
+    switch (type) {
+    case DataTypesEnum::standard:
+        return "standard";
+    case DataTypesEnum::dna:
+        return "DNA";
+    case DataTypesEnum::rna:
+        return "RNA";
+    case DataTypesEnum::nucleotide:
+        return "nucleotide";
+    case DataTypesEnum::protein:
+        return "protein";
+    case DataTypesEnum::continuous:
+        return "continuous";
+    }
+    return "";
+}
+
 /// Where a block's data came from: a NEXUS file or one of the foreign files of an import.
 enum sourceFormatEnum {
     undefined_format = 0,

@@ -3,10 +3,19 @@
 #include <climits>
 #include <cstdlib>
 #include <iomanip>
+#include <utility>
 
+#include "nexus/nxsformatreader.h"
 #include "nexus/nxstoken.h"
 
 namespace loxa::nexus {
+
+namespace {
+
+/// The start of the error for a missing "=" after a keyword of DIMENSIONS or FORMAT.
+constexpr const char* kEqualsError = "Expecting '=' but found ";
+
+} // namespace
 
 NxsDistancesBlock::NxsDistancesBlock(NxsTaxaBlock* tb) : taxa(tb) {
     id = "DISTANCES";
@@ -90,13 +99,6 @@ void NxsDistancesBlock::Report(std::ostream& out) {
     out.precision(oldPrecision);
 }
 
-void NxsDistancesBlock::DemandEquals(NxsToken& token) {
-    token.GetNextToken();
-    DemandNotEOF(token);
-    if (!token.Equals("="))
-        ThrowError(NxsString("Expecting '=' but found ") + token.GetToken() + " instead", token);
-}
-
 unsigned NxsDistancesBlock::ReadCount(NxsToken& token, const char* name, unsigned max) {
     // A sign belongs to the number, so that NTAX=-3 is reported as written.
     token.SetLabileFlagBit(NxsToken::plusMinusNoPunctuation);
@@ -127,10 +129,10 @@ void NxsDistancesBlock::HandleDimensionsCommand(NxsToken& token) {
         } else if (token.Equals("NTAX")) {
             if (!newtaxa)
                 ThrowError("Must specify NEWTAXA before NTAX if new taxa are being defined", token);
-            DemandEquals(token);
+            DemandEquals(token, kEqualsError);
             ntax = ReadCount(token, "NTAX", MAX_NTAX);
         } else if (token.Equals("NCHAR")) {
-            DemandEquals(token);
+            DemandEquals(token, kEqualsError);
             nchar = ReadCount(token, "NCHAR", INT_MAX);
         }
     }
@@ -138,51 +140,32 @@ void NxsDistancesBlock::HandleDimensionsCommand(NxsToken& token) {
 }
 
 void NxsDistancesBlock::HandleFormatCommand(NxsToken& token) {
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-        if (token.Equals(";")) return;
-        if (token.Equals("TRIANGLE")) {
-            DemandEquals(token);
-            token.GetNextToken();
-            DemandNotEOF(token);
-            if (token.Equals("LOWER"))
-                triangle = lower;
-            else if (token.Equals("UPPER"))
-                triangle = upper;
-            else if (token.Equals("BOTH"))
-                triangle = both;
-            else
-                ThrowError(NxsString("Expecting UPPER, LOWER, or BOTH but found ") +
-                               token.GetToken() + " instead",
-                           token);
-        } else if (token.Equals("DIAGONAL")) {
-            diagonal = true;
-        } else if (token.Equals("NODIAGONAL")) {
-            diagonal = false;
-        } else if (token.Equals("LABELS")) {
-            labels = true;
-        } else if (token.Equals("NOLABELS")) {
-            labels = false;
-        } else if (token.Equals("INTERLEAVE")) {
-            interleave = true;
-        } else if (token.Equals("NOINTERLEAVE")) {
-            interleave = false;
-        } else if (token.Equals("MISSING")) {
-            DemandEquals(token);
-            token.GetNextToken();
-            DemandNotEOF(token);
-            if (token.GetTokenLength() != 1)
-                ThrowError(NxsString("Missing data symbol specified (") + token.GetToken() +
-                               ") is invalid (must be a single character)",
-                           token);
-            missing = token.GetTokenReference()[0];
-        } else {
-            ThrowError(NxsString("Token specified (") + token.GetToken() +
-                           ") is an invalid subcommand for the FORMAT command",
-                       token);
-        }
-    }
+    using B = NxsDistancesBlock;
+    using F = NxsFormatReader;
+    static constexpr F::Subcommand<B> subcommands[] = {
+        {"TRIANGLE",
+         [](B& b, F& format) {
+             static constexpr std::pair<const char*, int> shapes[] = {
+                 {"LOWER", lower}, {"UPPER", upper}, {"BOTH", both}};
+             const int* shape = format.ReadChoice(shapes);
+             if (!shape)
+                 format.Refuse(NxsString("Expecting UPPER, LOWER, or BOTH but found ") +
+                               format.Token().GetToken() + " instead");
+             b.triangle = *shape;
+         }},
+        {"DIAGONAL", &F::Set<&B::diagonal>},
+        {"NODIAGONAL", &F::Clear<&B::diagonal>},
+        {"LABELS", &F::Labels<&B::labels>},
+        {"NOLABELS", &F::Clear<&B::labels>},
+        {"INTERLEAVE", &F::Set<&B::interleave>},
+        {"NOINTERLEAVE", &F::Clear<&B::interleave>},
+        {"MISSING",
+         [](B& b, F& format) {
+             b.missing = format.ReadCharacter("Missing data symbol specified (",
+                                              ") is invalid (must be a single character)");
+         }},
+    };
+    F::Read(*this, token, subcommands, {.equalsError = kEqualsError, .passOverUnknown = false});
 }
 
 void NxsDistancesBlock::HandleTaxlabelsCommand(NxsToken& token) {
@@ -332,27 +315,13 @@ bool NxsDistancesBlock::HandleNextPass(NxsToken& token, unsigned& offset) {
 }
 
 void NxsDistancesBlock::Read(NxsToken& token) {
-    isEmpty = false;
-    isUserSupplied = true;
-
-    DemandBlockNameSemicolon(token);
-
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-
-        if (token.Equals("DIMENSIONS")) {
-            HandleDimensionsCommand(token);
-        } else if (token.Equals("FORMAT")) {
-            HandleFormatCommand(token);
-        } else if (token.Equals("TAXLABELS")) {
-            HandleTaxlabelsCommand(token);
-        } else if (token.Equals("MATRIX")) {
-            HandleMatrixCommand(token);
-        } else if (HandleEndOrUnknownCommand(token)) {
-            return;
-        }
-    }
+    static constexpr Command<NxsDistancesBlock> commands[] = {
+        {"DIMENSIONS", &NxsDistancesBlock::HandleDimensionsCommand},
+        {"FORMAT", &NxsDistancesBlock::HandleFormatCommand},
+        {"TAXLABELS", &NxsDistancesBlock::HandleTaxlabelsCommand},
+        {"MATRIX", &NxsDistancesBlock::HandleMatrixCommand},
+    };
+    ReadCommands(token, commands, &NxsDistancesBlock::HandleEndCommand);
 }
 
 } // namespace loxa::nexus

@@ -59,6 +59,8 @@ public:
     void Report(std::ostream& out) override;
     void Reset() override;
     void Read(NxsToken& token) override;
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
 
 private:
     /// Marks a row whose taxon is not known yet.
@@ -76,8 +78,6 @@ private:
 
     /// Reads the next token of the matrix, where a line end is a token of its own.
     void GetMatrixToken(NxsToken& token, int flags = 0);
-    /// Reads the token after a subcommand, which must be "=".
-    void DemandEquals(NxsToken& token);
     /// Reads a count for @p name: from 1 to @p max.
     unsigned ReadCount(NxsToken& token, const char* name, unsigned max);
     /// The label printed for row @p i: its taxon's, or the i-th while that is not known.

@@ -49,19 +49,19 @@ bool NxsReader::SkipBlock(NxsToken& token, const NxsString& name) {
     return true;
 }
 
-void NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
+bool NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
     currBlock = nullptr;
     try {
         token.GetNextToken();
     } catch (const NxsException&) {
         NexusError(token.errormsg, 0, 0, 0);
-        return;
+        return false;
     }
     if (!token.Equals("#NEXUS")) {
         NexusError(NxsString("Expecting #NEXUS to be the first token in the file, but found ") +
                        token.GetToken() + " instead",
                    token.GetFilePosition(), token.GetFileLine(), token.GetFileColumn());
-        return;
+        return false;
     }
     if (notifyStartStop) ExecuteStarting();
 
@@ -78,23 +78,23 @@ void NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
 
             if (b && !b->IsEnabled()) {
                 SkippingDisabledBlock(name);
-                if (!SkipBlock(token, name)) return;
+                if (!SkipBlock(token, name)) return false;
             } else if (b && EnteringBlock(token, b->id)) {
-                b->Reset();
+                b->BeginRead();
                 currBlock = b;
                 try {
                     b->Read(token);
                 } catch (const NxsException& x) {
                     NexusError(x.msg, x.pos, x.line, x.col);
                     currBlock = nullptr;
-                    return;
+                    return false;
                 }
                 ExitingBlock(token, b->id);
             } else {
                 NxsString skipped = name;
                 skipped.BlanksToUnderscores();
                 SkippingBlock(skipped);
-                if (!SkipBlock(token, skipped)) return;
+                if (!SkipBlock(token, skipped)) return false;
             }
         } else if (token.Equals("&SHOWALL")) {
             for (NxsBlock* b = blockList; b; b = b->next) DebugReportBlock(*b);
@@ -106,9 +106,10 @@ void NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
 
     if (notifyStartStop) ExecuteStopping();
     currBlock = nullptr;
+    return true;
 }
 
-void NxsReader::Import(NxsToken& token, ImportOptionsStruct options, bool notifyStartStop) {
+bool NxsReader::Import(NxsToken& token, ImportOptionsStruct options, bool notifyStartStop) {
     currBlock = nullptr;
     const char* id = nullptr;
     switch (options.kind) {
@@ -140,13 +141,27 @@ void NxsReader::Import(NxsToken& token, ImportOptionsStruct options, bool notify
         } catch (const NxsException& x) {
             NexusError(b->errormsg.empty() ? x.msg : b->errormsg, x.pos, x.line, x.col);
             currBlock = nullptr;
-            return;
+            return false;
         }
         ExitingBlock(token, b->id);
     }
 
     if (notifyStartStop) ExecuteStopping();
     currBlock = nullptr;
+    return true;
+}
+
+NxsReader::Checkpoint NxsReader::SaveBlocks() const {
+    Checkpoint c;
+    for (NxsBlock* b = blockList; b; b = b->next)
+        if (std::unique_ptr<NxsBlock> contents = b->SaveContents())
+            c.saved.emplace_back(b, std::move(contents));
+    return c;
+}
+
+void NxsReader::RestoreBlocks(Checkpoint& checkpoint) {
+    for (auto& [block, contents] : checkpoint.saved) block->RestoreContents(*contents);
+    checkpoint.saved.clear();
 }
 
 void NxsReader::DebugReportBlock(NxsBlock&) {}
@@ -164,6 +179,8 @@ void NxsReader::ExitingBlock(const NxsToken&, NxsString) {}
 void NxsReader::OutputComment(const NxsString&) {}
 
 void NxsReader::NexusError(NxsString, file_pos, long, long) {}
+
+void NxsReader::NexusNotice(NxsString) {}
 
 void NxsReader::SkippingDisabledBlock(NxsString) {}
 

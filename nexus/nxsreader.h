@@ -6,6 +6,11 @@
  * @brief Walks a NEXUS file and hands each block to the registered block object.
  */
 
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "nexus/nxsdefs.h"
 #include "nexus/nxsstring.h"
 
@@ -23,16 +28,8 @@ class NxsToken;
  */
 class NxsReader {
 public:
-    /// The data type of an imported alignment; numbered like the characters block's types.
-    enum ImportDataTypeOptionsEnum {
-        undefined_datatype = 0,
-        standard = 1,
-        dna = 2,
-        rna = 3,
-        nucleotide = 4,
-        protein = 5,
-        continuous = 6
-    };
+    /// The data types, for the data type of an import.
+    using enum DataTypesEnum;
     /// The kind of data an import reads, which selects the block that receives it.
     enum ImportKindOptionsEnum {
         undefined_kind = 0,
@@ -41,9 +38,10 @@ public:
         trees_kind = 3       ///< the TREES block
     };
 
-    /// What Import() reads: all undefined (0) after construction.
+    /// What Import() reads: all undefined after construction.
     struct ImportOptionsStruct {
-        ImportDataTypeOptionsEnum datatype = undefined_datatype;
+        /// The data type of the alignment; the importing block's default when not given.
+        std::optional<DataTypesEnum> datatype;
         ImportKindOptionsEnum kind = undefined_kind;
         sourceFormatEnum format = undefined_format;
     };
@@ -57,17 +55,34 @@ public:
     void Add(NxsBlock* b);
     /// Unlinks @p b if it is registered.
     void Detach(NxsBlock* b);
-    /// Reads one NEXUS file from @p token.
-    void Execute(NxsToken& token, bool notifyStartStop = true);
+    /// Reads one NEXUS file from @p token; false when an error has been reported and the
+    /// rest of the file left unread.
+    bool Execute(NxsToken& token, bool notifyStartStop = true);
     /**
      * @brief Reads one foreign file (Clustal, FASTA, PHYLIP) from @p token into the block
      * that @p options.kind selects, through that block's ImportRead().
      *
      * The block is announced with EnteringBlock() and ExitingBlock() as in Execute(), and an
      * error of its ImportRead() is reported through NexusError(); no block for the kind means
-     * that nothing is read.
+     * that nothing is read. False when an error has been reported.
      */
-    void Import(NxsToken& token, ImportOptionsStruct options, bool notifyStartStop = true);
+    bool Import(NxsToken& token, ImportOptionsStruct options, bool notifyStartStop = true);
+
+    /// The contents of the registered blocks at one moment (SaveBlocks()).
+    class Checkpoint {
+        friend class NxsReader;
+        std::vector<std::pair<NxsBlock*, std::unique_ptr<NxsBlock>>> saved;
+    };
+    /**
+     * @brief Saves the contents of every registered block that has contents to protect
+     * (NxsBlock::SaveContents()), so that a read that fails can be undone: a caller that
+     * keeps the data of a failed file unchanged saves before Execute() or Import() and
+     * restores when it returns false.
+     */
+    Checkpoint SaveBlocks() const;
+    /// Puts back the contents @p checkpoint holds into the blocks they were saved from,
+    /// which must still be registered.
+    void RestoreBlocks(Checkpoint& checkpoint);
 
     virtual void DebugReportBlock(NxsBlock& b);
     virtual void ExecuteStarting();
@@ -77,6 +92,9 @@ public:
     virtual void ExitingBlock(const NxsToken& token, NxsString blockName);
     virtual void OutputComment(const NxsString& msg);
     virtual void NexusError(NxsString msg, file_pos pos, long line, long col);
+    /// A notice about what is being read that is not an error: a command passed over, or a
+    /// choice made where the file left it open. Does nothing here.
+    virtual void NexusNotice(NxsString msg);
     virtual void SkippingDisabledBlock(NxsString blockName);
     virtual void SkippingBlock(NxsString blockName);
 

@@ -70,7 +70,7 @@ public:
 
     /// Formats like printf into a 256-byte buffer and appends the result (cut to 255
     /// characters); returns the length the formatter reported.
-    int PrintF(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    [[gnu::format(printf, 2, 3)]] int PrintF(const char* format, ...);
 
     NxsString& ToLower();
     NxsString& ToUpper();

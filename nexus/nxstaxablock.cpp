@@ -59,56 +59,48 @@ void NxsTaxaBlock::Report(std::ostream& out) {
     for (unsigned i = 0; i < ntax; ++i) out << '\t' << (i + 1) << '\t' << taxonLabels[i] << '\n';
 }
 
-void NxsTaxaBlock::Read(NxsToken& token) {
-    isEmpty = false;
-    isUserSupplied = true;
-    unsigned n = 0;
-    ntax = 0;
+void NxsTaxaBlock::HandleDimensions(NxsToken& token) {
+    token.GetNextToken();
+    if (!token.Equals("NTAX"))
+        ThrowError(NxsString("Expecting NTAX keyword, but found ") + token.GetToken() + " instead",
+                   token);
+    token.GetNextToken();
+    if (!token.Equals("="))
+        ThrowError(NxsString("Expecting '=', but found ") + token.GetToken() + " instead", token);
+    token.GetNextToken();
+    const long long count = LeadingInteger(token.GetToken());
+    if (count <= 0)
+        ThrowError(NxsString("NTAX should be greater than zero (") + token.GetToken() +
+                       " was specified)",
+                   token);
+    if (count > INT_MAX)
+        ThrowError(NxsString("NTAX is too large (") + token.GetToken() + " was specified)", token);
+    declaredNtax = static_cast<unsigned>(count);
+    DemandEndSemicolon(token, "Expecting ';' to terminate DIMENSIONS command, but found ");
+}
 
-    DemandBlockNameSemicolon(token);
-
-    for (;;) {
+void NxsTaxaBlock::HandleTaxlabels(NxsToken& token) {
+    if (declaredNtax == 0) ThrowError("NTAX must be specified before TAXLABELS command", token);
+    for (unsigned i = 0; i < declaredNtax; ++i) {
         token.GetNextToken();
         DemandNotEOF(token);
-
-        if (token.Equals("DIMENSIONS")) {
-            token.GetNextToken();
-            if (!token.Equals("NTAX"))
-                ThrowError(NxsString("Expecting NTAX keyword, but found ") + token.GetToken() +
-                               " instead",
-                           token);
-            token.GetNextToken();
-            if (!token.Equals("="))
-                ThrowError(NxsString("Expecting '=', but found ") + token.GetToken() + " instead",
-                           token);
-            token.GetNextToken();
-            const long long count = LeadingInteger(token.GetToken());
-            if (count <= 0)
-                ThrowError(NxsString("NTAX should be greater than zero (") + token.GetToken() +
-                               " was specified)",
-                           token);
-            if (count > INT_MAX)
-                ThrowError(NxsString("NTAX is too large (") + token.GetToken() + " was specified)",
-                           token);
-            n = static_cast<unsigned>(count);
-            DemandEndSemicolon(token, "Expecting ';' to terminate DIMENSIONS command, but found ");
-        } else if (token.Equals("TAXLABELS")) {
-            if (n == 0) ThrowError("NTAX must be specified before TAXLABELS command", token);
-            for (unsigned i = 0; i < n; ++i) {
-                token.GetNextToken();
-                DemandNotEOF(token);
-                AddTaxonLabel(token.GetToken());
-            }
-            DemandEndSemicolon(token, "Expecting ';' to terminate TAXLABELS command, but found ");
-        } else if (token.Equals("END") || token.Equals("ENDBLOCK")) {
-            DemandEndSemicolon(token,
-                               "Expecting ';' to terminate the ENDBLOCK command, but found ");
-            return;
-        } else {
-            SkippingCommand(token.GetToken());
-            SkipToSemicolon(token);
-        }
+        AddTaxonLabel(token.GetToken());
     }
+    DemandEndSemicolon(token, "Expecting ';' to terminate TAXLABELS command, but found ");
+}
+
+void NxsTaxaBlock::HandleEndblock(NxsToken& token) {
+    DemandEndSemicolon(token, "Expecting ';' to terminate the ENDBLOCK command, but found ");
+}
+
+void NxsTaxaBlock::Read(NxsToken& token) {
+    static constexpr Command<NxsTaxaBlock> commands[] = {
+        {"DIMENSIONS", &NxsTaxaBlock::HandleDimensions},
+        {"TAXLABELS", &NxsTaxaBlock::HandleTaxlabels},
+    };
+    declaredNtax = 0;
+    ntax = 0;
+    ReadCommands(token, commands, &NxsTaxaBlock::HandleEndblock);
 }
 
 } // namespace loxa::nexus

@@ -40,9 +40,17 @@ public:
     void Report(std::ostream& out) override;
     void Reset() override;
     void Read(NxsToken& token) override;
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
 
 protected:
+    void HandleDimensions(NxsToken& token);
+    void HandleTaxlabels(NxsToken& token);
+    void HandleEndblock(NxsToken& token);
+
     unsigned ntax = 0;
+    /// NTAX of the DIMENSIONS command; 0 until one has been read.
+    unsigned declaredNtax = 0;
     NxsStringVector taxonLabels;
     NxsBoolVector needsQuotes;
 };

@@ -100,12 +100,7 @@ void NxsTreesBlock::HandleTreeDescription(NxsToken& token, bool utree) {
     }
     const NxsString name = token.GetToken();
 
-    token.GetNextToken();
-    DemandNotEOF(token);
-    if (!token.Equals("="))
-        ThrowError(NxsString("Expecting '=' after tree name in TREE command, but found ") +
-                       token.GetToken() + " instead",
-                   token);
+    DemandEquals(token, "Expecting '=' after tree name in TREE command, but found ");
 
     token.SetLabileFlagBit(NxsToken::saveCommandComments | NxsToken::parentheticalToken);
     token.GetNextToken();
@@ -143,26 +138,21 @@ void NxsTreesBlock::HandleTreeDescription(NxsToken& token, bool utree) {
     ++ntrees;
 }
 
+void NxsTreesBlock::HandleTree(NxsToken& token) {
+    HandleTreeDescription(token, false);
+}
+
+void NxsTreesBlock::HandleUtree(NxsToken& token) {
+    HandleTreeDescription(token, true);
+}
+
 void NxsTreesBlock::Read(NxsToken& token) {
-    isEmpty = false;
-    isUserSupplied = true;
-
-    DemandBlockNameSemicolon(token, " instead.");
-
-    for (;;) {
-        token.GetNextToken();
-        DemandNotEOF(token);
-
-        if (token.Equals("TRANSLATE")) {
-            HandleTranslateCommand(token);
-        } else if (token.Equals("TREE")) {
-            HandleTreeDescription(token, false);
-        } else if (token.Equals("UTREE")) {
-            HandleTreeDescription(token, true);
-        } else if (HandleEndOrUnknownCommand(token)) {
-            return;
-        }
-    }
+    static constexpr Command<NxsTreesBlock> commands[] = {
+        {"TRANSLATE", &NxsTreesBlock::HandleTranslateCommand},
+        {"TREE", &NxsTreesBlock::HandleTree},
+        {"UTREE", &NxsTreesBlock::HandleUtree},
+    };
+    ReadCommands(token, commands, &NxsTreesBlock::HandleEndCommand, " instead.");
 }
 
 } // namespace loxa::nexus

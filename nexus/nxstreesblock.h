@@ -43,9 +43,13 @@ public:
     void Report(std::ostream& out) override;
     void Reset() override;
     void Read(NxsToken& token) override;
+    std::unique_ptr<NxsBlock> SaveContents() const override { return CopyContents(*this); }
+    void RestoreContents(NxsBlock& saved) override { MoveContents(*this, saved); }
 
 private:
     void HandleTranslateCommand(NxsToken& token);
+    void HandleTree(NxsToken& token);
+    void HandleUtree(NxsToken& token);
     /// Reads one TREE (@p utree false) or UTREE command after its name.
     void HandleTreeDescription(NxsToken& token, bool utree);
 

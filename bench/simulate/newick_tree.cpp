@@ -1,9 +1,6 @@
 #include "bench/simulate/newick_tree.h"
 
-#include <cctype>
-#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <iomanip>
 #include <locale>
 #include <set>
@@ -11,119 +8,16 @@
 #include <stdexcept>
 #include <utility>
 
+#include "engine/entropy/cnewick_tree.h"
+
 namespace loxa::bench {
 
 namespace {
 
-/// Characters that end an unquoted Newick label.
-constexpr const char* NEWICK_DELIMITERS = "()[]':;, \t\r\n";
 /// Characters that force quotes on a NEXUS or Newick label.
 constexpr const char* NEXUS_PUNCTUATION = "()[]{}/\\,;:=*'\"`+-<> \t\r\n";
 
 } // namespace
-
-/// A recursive-descent reader of one Newick tree.
-class NewickTree::Parser {
-public:
-    Parser(const std::string& text, NewickTree& tree) : text(text), tree(tree) {}
-
-    /// Reads the subtree at the current offset as a child of @p parent; returns its node.
-    int Subtree(int parent) {
-        const int node = tree.AddNode(parent);
-        if (Accept('(')) {
-            do Subtree(node);
-            while (Accept(','));
-            Expect(')');
-        }
-        // The node may have moved while its children were added.
-        Node& n = tree.nodes[node];
-        n.label = Label();
-        if (n.children.empty() && n.label.empty()) Fail("a leaf without a label");
-        n.length = Accept(':') ? Length() : DEFAULT_BRANCH_LENGTH;
-        return node;
-    }
-
-    /// The terminating ';' and nothing but blanks and comments after it.
-    void End() {
-        Expect(';');
-        Blanks();
-        if (at < text.size()) Fail("text after the end of the tree");
-    }
-
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw std::runtime_error("Newick tree: " + what + " at offset " + std::to_string(at));
-    }
-
-private:
-    char Peek() const { return at < text.size() ? text[at] : '\0'; }
-
-    bool Accept(char c) {
-        Blanks();
-        if (Peek() != c) return false;
-        ++at;
-        return true;
-    }
-
-    void Expect(char c) {
-        if (!Accept(c)) {
-            if (at >= text.size()) Fail(std::string("'") + c + "' expected, but the text ends");
-            Fail(std::string("'") + c + "' expected, but found '" + text[at] + "'");
-        }
-    }
-
-    /// Skips white space and bracketed comments.
-    void Blanks() {
-        while (at < text.size()) {
-            if (std::isspace(static_cast<unsigned char>(text[at]))) {
-                ++at;
-            } else if (text[at] == '[') {
-                const std::size_t close = text.find(']', at);
-                if (close == std::string::npos) Fail("a comment without its ']'");
-                at = close + 1;
-            } else {
-                break;
-            }
-        }
-    }
-
-    std::string Label() {
-        Blanks();
-        std::string label;
-        if (Peek() == '\'') {
-            for (++at;; ++at) {
-                if (at >= text.size()) Fail("a quoted label without its closing quote");
-                if (text[at] == '\'') {
-                    if (at + 1 < text.size() && text[at + 1] == '\'') {
-                        label += '\'';
-                        ++at;
-                        continue;
-                    }
-                    ++at;
-                    return label;
-                }
-                label += text[at];
-            }
-        }
-        while (at < text.size() && !std::strchr(NEWICK_DELIMITERS, text[at])) label += text[at++];
-        return label;
-    }
-
-    double Length() {
-        Blanks();
-        double value = 0;
-        const char* first = text.data() + at;
-        const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value);
-        if (ec != std::errc() || end == first) Fail("a branch length expected");
-        if (!std::isfinite(value) || value < 0)
-            Fail("a branch length must be a non-negative number");
-        at += static_cast<std::size_t>(end - first);
-        return value;
-    }
-
-    const std::string& text;
-    NewickTree& tree;
-    std::size_t at = 0;
-};
 
 std::string QuotedLabel(const std::string& label) {
     if (!label.empty() && label.find_first_of(NEXUS_PUNCTUATION) == std::string::npos) return label;
@@ -144,11 +38,27 @@ int NewickTree::AddNode(int parent) {
 }
 
 NewickTree NewickTree::Parse(const std::string& text) {
+    engine::CNewickTree parsed;
+    try {
+        parsed = engine::CNewickTree::Parse(text, engine::NewickEnd::semicolonRequired);
+    } catch (const engine::NewickSyntaxError& e) {
+        throw std::runtime_error("Newick tree: " + std::string(e.what()) + " at offset " +
+                                 std::to_string(e.offset()));
+    }
     NewickTree tree;
-    Parser parser(text, tree);
-    tree.root = parser.Subtree(-1);
+    for (const engine::CNewickTree::Node& n : parsed.Nodes()) {
+        Node& node = tree.nodes[tree.AddNode(n.parent)];
+        node.label = n.label;
+        node.length = n.length.value_or(DEFAULT_BRANCH_LENGTH);
+        if (!std::isfinite(node.length) || node.length < 0) {
+            std::ostringstream what;
+            what << "Newick tree: a branch length must be a non-negative number, not "
+                 << node.length;
+            throw std::runtime_error(what.str());
+        }
+    }
+    tree.root = 0;
     tree.nodes[tree.root].length = 0;
-    parser.End();
 
     std::set<std::string> labels;
     for (int leaf : tree.Leaves()) {

@@ -35,11 +35,13 @@ public:
     static constexpr double DEFAULT_BRANCH_LENGTH = 0.1;
 
     /**
-     * @brief Reads one Newick tree ending with ';' (comments in brackets are skipped).
+     * @brief Reads one Newick tree ending with ';', as the tree entropies read tree
+     * descriptions (engine::CNewickTree: comments skipped, labels plain or quoted, an
+     * underscore of a plain label a blank).
      *
-     * Labels may be quoted with single quotes; every leaf needs a label and no two leaves may
-     * share one; branch lengths must be non-negative numbers; at least two leaves. Throws
-     * std::runtime_error with a message naming the problem and the character offset.
+     * No two leaves may share a label; branch lengths must be non-negative numbers; at least
+     * two leaves. Throws std::runtime_error with a message naming the problem and, for a
+     * syntax error, the character offset.
      */
     static NewickTree Parse(const std::string& text);
 
@@ -63,8 +65,6 @@ public:
     std::string ToNewick() const;
 
 private:
-    class Parser;
-
     /// Adds a node as a child of @p parent (or without a parent, with -1); returns its index.
     int AddNode(int parent);
 

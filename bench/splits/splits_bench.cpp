@@ -28,14 +28,14 @@
 #include <vector>
 
 #include "bench/simulate/simulator.h"
-#include "engine/analysis/canalysis.h"
+#include "engine/core/canalysis.h"
+#include "engine/splits/csplits.h"
 
 namespace {
 
 using loxa::engine::CAnalysis;
 using loxa::engine::CSplits;
 using loxa::engine::DataTypesEnum;
-using loxa::engine::mybitset;
 
 template <class T> T Number(const std::string& option, const char* text) {
     T value{};
@@ -61,12 +61,13 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-std::unique_ptr<CAnalysis> Recode(const loxa::bench::SimulatedAlignment& sim, bool& logOpen,
-                                  std::ofstream& log) {
+std::unique_ptr<CAnalysis> Recode(const loxa::bench::SimulatedAlignment& sim,
+                                  loxa::engine::MessageSink& sink) {
     const unsigned taxa = static_cast<unsigned>(sim.rows.size());
     const unsigned sites = static_cast<unsigned>(sim.rows[0].size());
-    auto a = std::make_unique<CAnalysis>(taxa, sites, DataTypesEnum::dna, "ACGT", '-', '?', logOpen,
-                                         log);
+    auto a = std::make_unique<CAnalysis>(taxa, sites, DataTypesEnum::dna, "ACGT", '-', '?',
+                                         loxa::engine::CAnalysis_Parameters{},
+                                         loxa::engine::CVorura_Parameters{}, sink);
     int code[256];
     std::fill(std::begin(code), std::end(code), -2);
     code['A'] = 0;
@@ -115,14 +116,12 @@ int main(int argc, char** argv) {
         std::cerr << "Simulating " << options.taxa << " taxa x " << options.sites
                   << " sites (scale " << options.scale << ", gaps " << options.gapRate
                   << ", missing " << options.missingRate << ") ...\n";
-        bool logOpen = false;
-        std::ofstream log;
+        loxa::engine::MessageSink sink(std::cerr, std::cout);
         std::unique_ptr<CAnalysis> analysis;
         {
             const auto sim = loxa::bench::SimulateAlignment(options);
-            analysis = Recode(sim, logOpen, log);
+            analysis = Recode(sim, sink);
         }
-        mybitset<256>::setsigbits(analysis->GetNumTaxa());
 
         std::vector<double> seconds;
         std::size_t bytes = 0;
@@ -164,9 +163,6 @@ int main(int argc, char** argv) {
                   << " bytes per position\n";
     } catch (const std::exception& e) {
         std::cerr << "loxa_splits_bench: " << e.what() << '\n';
-        return 2;
-    } catch (const char* text) {
-        std::cerr << "loxa_splits_bench: " << text << '\n';
         return 2;
     }
     return 0;

@@ -3,18 +3,20 @@
 #include <array>
 #include <stdexcept>
 
+#include "engine/splits/analysis_splits.h"
+#include "engine/support/analysis_support.h"
+
 namespace loxa::bench {
 
 using engine::CAnalysis;
-using engine::mybitset;
 
-SimulatedAnalysis::SimulatedAnalysis(const SimulatedAlignment& sim) {
+SimulatedAnalysis::SimulatedAnalysis(const SimulatedAlignment& sim,
+                                     const engine::CVorura_Parameters& vorura) {
     const unsigned taxa = static_cast<unsigned>(sim.rows.size());
     const unsigned sites = taxa ? static_cast<unsigned>(sim.rows[0].size()) : 0;
-    if (!mybitset<256>::setsigbits(taxa))
-        throw std::runtime_error("an analysis holds at most 256 taxa");
+    if (taxa > engine::MAX_TAXA) throw std::runtime_error("an analysis holds at most 256 taxa");
     analysis = std::make_unique<CAnalysis>(taxa, sites, engine::DataTypesEnum::dna, "ACGT", '-',
-                                           '?', logOpen, log);
+                                           '?', engine::CAnalysis_Parameters{}, vorura, sink);
     // The codes of the characters block: the symbol's index, -3 for a gap, -2 for missing.
     std::array<int, 256> code;
     code.fill(-2);
@@ -29,9 +31,9 @@ SimulatedAnalysis::SimulatedAnalysis(const SimulatedAlignment& sim) {
         for (unsigned p = 0; p < sites; ++p)
             analysis->SetChar(t, p, code[static_cast<unsigned char>(sim.rows[t][p])]);
     }
-    analysis->InitSplits();
-    analysis->ComputeSplits();
-    analysis->InitVorura();
+    engine::InitSplits(*analysis);
+    engine::ComputeSplits(*analysis);
+    engine::InitVorura(*analysis);
 }
 
 } // namespace loxa::bench

@@ -6,11 +6,11 @@
  * @brief An analysis object built from a simulated alignment, for benchmarks and tests.
  */
 
-#include <fstream>
+#include <iostream>
 #include <memory>
 
 #include "bench/simulate/simulator.h"
-#include "engine/analysis/canalysis.h"
+#include "engine/core/canalysis.h"
 
 namespace loxa::bench {
 
@@ -19,19 +19,19 @@ namespace loxa::bench {
  * support made, recoded as the engine recodes a DNA characters block (symbols ACGT, gap '-',
  * missing '?') under the current gap mode.
  *
- * Sets the program-wide number of significant taxon bits to the number of taxa, as building
- * an analysis does. Messages of the analysis go to standard error only.
+ * Messages of the analysis go to standard error only.
  */
 class SimulatedAnalysis {
 public:
-    /// Throws std::runtime_error for more than 256 taxa.
-    explicit SimulatedAnalysis(const SimulatedAlignment& sim);
+    /// Built with the default global parameters and the split-support parameters @p vorura;
+    /// throws std::runtime_error for more than 256 taxa.
+    explicit SimulatedAnalysis(const SimulatedAlignment& sim,
+                               const engine::CVorura_Parameters& vorura = {});
 
     engine::CAnalysis& Analysis() { return *analysis; }
 
 private:
-    bool logOpen = false;
-    std::ofstream log;
+    engine::MessageSink sink{std::cerr, std::cout};
     std::unique_ptr<engine::CAnalysis> analysis;
 };
 

@@ -19,57 +19,35 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <iomanip>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
+#include "bench/bench_tools.h"
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
-#include "engine/analysis/cvorura.h"
-#include "engine/analysis/support_reference.h"
-#include "nexus/nxsstring.h"
+#include "engine/output/split_support_output.h"
+#include "engine/splits/analysis_splits.h"
+#include "engine/support/analysis_support.h"
+#include "engine/support/support_reference.h"
 
 namespace {
 
+using loxa::bench::Clock;
+using loxa::bench::Median;
+using loxa::bench::Seconds;
+using loxa::bench::Value;
 using loxa::engine::CAnalysis;
-using loxa::engine::CAnalysis_Parameters;
 using loxa::engine::CVorura;
 using loxa::engine::parameters_evolvesearch;
 using loxa::engine::parameters_printMultiSplits;
 using loxa::engine::splitSupportingPositionsRecord;
 using loxa::engine::SplitSupPosEnum;
 using loxa::engine::SupportParameters;
-using Clock = std::chrono::steady_clock;
-
-/// The value of a number option, read with the conversions of the NEXUS strings.
-template <class T> T Value(const std::string& option, const char* text) {
-    const loxa::nexus::NxsString value(text);
-    try {
-        if constexpr (std::is_same_v<T, double>)
-            return value.ConvertToDouble();
-        else
-            return value.ConvertToUnsigned();
-    } catch (const loxa::nexus::NxsString::NxsX_NotADouble&) {
-    } catch (const loxa::nexus::NxsString::NxsX_NotAnUnsigned&) {
-    }
-    throw std::runtime_error("bad value \"" + std::string(text) + "\" of " + option);
-}
-
-double Seconds(Clock::time_point from) {
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
 
 std::array<unsigned, 9> Counts(const splitSupportingPositionsRecord& r) {
     return {r.SupPosTotal,      r.Ig_SupNumbers[0], r.Ig_SupNumbers[1],
@@ -79,12 +57,12 @@ std::array<unsigned, 9> Counts(const splitSupportingPositionsRecord& r) {
 
 /// The median time of @p runs occurring-split analyses on @p threads threads (0: all).
 double TimeAnalysis(CAnalysis& analysis, unsigned threads, unsigned runs) {
-    CVorura::SetNumThreads(threads);
+    GetVorura(analysis)->SetNumThreads(threads);
     std::vector<double> times;
     for (unsigned r = 0; r < runs; ++r) {
         parameters_evolvesearch es;
         const Clock::time_point start = Clock::now();
-        analysis.GetVorura()->MultiSplits_DetSupPos(1, es);
+        GetVorura(analysis)->MultiSplits_DetSupPos(loxa::engine::SplitSelection::occurring, es);
         times.push_back(Seconds(start));
     }
     return Median(times);
@@ -106,23 +84,9 @@ Options ParseOptions(int argc, char** argv) {
     o.sim.sites = 10000;
     o.sim.gapRate = 0.02;
     o.sim.missingRate = 0.01;
-    for (int i = 1; i < argc; ++i) {
-        const std::string opt = argv[i];
-        if (i + 1 >= argc) throw std::runtime_error("option " + opt + " needs a value");
-        const char* v = argv[++i];
-        if (opt == "--taxa")
-            o.sim.taxa = Value<unsigned>(opt, v);
-        else if (opt == "--sites")
-            o.sim.sites = Value<unsigned>(opt, v);
-        else if (opt == "--scale")
-            o.sim.scale = Value<double>(opt, v);
-        else if (opt == "--gaps")
-            o.sim.gapRate = Value<double>(opt, v);
-        else if (opt == "--missing")
-            o.sim.missingRate = Value<double>(opt, v);
-        else if (opt == "--seed")
-            o.sim.seed = Value<unsigned>(opt, v);
-        else if (opt == "--runs")
+    loxa::bench::ReadOptions(argc, argv, [&o](const std::string& opt, const char* v) {
+        if (loxa::bench::ReadSimulationOption(opt, v, o.sim)) return true;
+        if (opt == "--runs")
             o.runs = std::max(1u, Value<unsigned>(opt, v));
         else if (opt == "--threads")
             o.threads = Value<unsigned>(opt, v);
@@ -131,8 +95,9 @@ Options ParseOptions(int argc, char** argv) {
         else if (opt == "--reference")
             o.reference = v;
         else
-            throw std::runtime_error("unknown option " + opt);
-    }
+            return false;
+        return true;
+    });
     return o;
 }
 
@@ -141,7 +106,7 @@ int Run(const Options& o) {
     const loxa::bench::SimulatedAlignment sim = loxa::bench::SimulateAlignment(o.sim);
     loxa::bench::SimulatedAnalysis simulated(sim);
     CAnalysis& analysis = simulated.Analysis();
-    CVorura& vorura = *analysis.GetVorura();
+    CVorura& vorura = *GetVorura(analysis);
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const unsigned threads = o.threads ? o.threads : hardware;
@@ -151,7 +116,7 @@ int Run(const Options& o) {
 
     std::cout << std::fixed << std::setprecision(3) << "taxa " << o.sim.taxa << ", sites "
               << o.sim.sites << ", scale " << o.sim.scale << ", seed " << o.sim.seed
-              << ": splits map " << analysis.GetSplits()->getNumSplitsInSplitsMap() << " entries, "
+              << ": splits map " << GetSplits(analysis)->getNumSplitsInSplitsMap() << " entries, "
               << list.size() << " splits evaluated\n";
     std::cout << "occurring-split analysis, median of " << o.runs << ": " << tAll << " s on "
               << threads << " threads";
@@ -164,21 +129,20 @@ int Run(const Options& o) {
                 ? list.size()
                 : std::min<std::size_t>(list.size(),
                                         Value<unsigned>("--reference", o.reference.c_str()));
-        const SupportParameters par{
-            CVorura::parameters,
-            CAnalysis::parameters.Get_d(CAnalysis_Parameters::flag_consensusThreshold)};
-        const loxa::engine::SupportData data{&analysis.GetSequences(), analysis.GetSplits(),
+        const SupportParameters par = vorura.CurrentParameters();
+        const loxa::engine::SupportData data{&analysis.GetSequences(), GetSplits(analysis),
                                              analysis.GetNumDistCharacters(),
-                                             analysis.GetNumSymbols()};
+                                             analysis.GetNumSymbols(), analysis.GetTaxonMask()};
         std::vector<SplitSupPosEnum> ig(analysis.GetNumPos()), og(analysis.GetNumPos());
         std::size_t differ = 0;
         const Clock::time_point start = Clock::now();
         for (std::size_t k = 0; k < sample; ++k) {
             const splitSupportingPositionsRecord* fast = list[k * list.size() / sample];
             splitSupportingPositionsRecord ref(nullptr);
-            const loxa::engine::mybitset<256>& split = *fast->GetRefSplit();
-            loxa::engine::ComputeSupportingPos_reference(data, par, split, ~split, &ref, ig.data(),
-                                                         og.data());
+            const loxa::engine::TaxonSet& split = *fast->GetRefSplit();
+            loxa::engine::ComputeSupportingPos_reference(data, par, split,
+                                                         split.Complement(analysis.GetTaxonMask()),
+                                                         &ref, ig.data(), og.data());
             differ += Counts(ref) != Counts(*fast);
         }
         const double tRef = Seconds(start) * list.size() / sample;
@@ -193,7 +157,7 @@ int Run(const Options& o) {
 
     const Clock::time_point start = Clock::now();
     std::ostringstream table;
-    analysis.OutputVorura_MultiSplitsSupPos(table, parameters_printMultiSplits{});
+    OutputVorura_MultiSplitsSupPos(table, analysis, parameters_printMultiSplits{});
     std::cout << std::setprecision(3) << "split support table to a string: " << Seconds(start)
               << " s, " << table.str().size() << " bytes\n";
     return 0;

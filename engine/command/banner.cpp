@@ -1,11 +1,16 @@
 #include "engine/command/banner.h"
 
+#include <sstream>
+
 #include "engine/command/constants.h"
+#include "engine/core/taxon_set.h"
 #include "engine/util/time_and_resource_usage.h"
+#include "engine/util/version.h"
 
 namespace loxa::engine {
 
-void PrintNotice(std::ostream& out) {
+std::string Notice() {
+    std::ostringstream out;
     out << "LOXA measures the phylogenetic signal that an alignment carries for the splits\n"
            "(bipartitions) of its taxa. For each split it counts the alignment positions\n"
            "that support its ingroup or its outgroup and classifies them as binary, noisy\n"
@@ -21,9 +26,11 @@ void PrintNotice(std::ostream& out) {
         << " taxa.\n"
            "LOXA is provided as it is, without warranty of any kind. You may use it for\n"
            "research and teaching; please cite it when you publish results obtained with it.\n";
+    return out.str();
 }
 
-void PrintBanner(std::ostream& out) {
+std::string Banner() {
+    std::ostringstream out;
     out << "\n\n"
         << "                       Welcome to\n"
         << "             " << PROGRAMNAME << " (Quentara),\n"
@@ -31,8 +38,8 @@ void PrintBanner(std::ostream& out) {
         << "                          by\n"
         << "                 the LOXA development team\n"
         << "\n";
-    PrintNotice(out);
-    out << "Program started " << ProgramStartedAt_TimeDateString() << ".\n";
+    out << Notice() << "Program started " << ProgramStartedAt_TimeDateString() << ".\n";
+    return out.str();
 }
 
 } // namespace loxa::engine

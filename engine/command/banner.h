@@ -1,15 +1,15 @@
 #ifndef LOXA_ENGINE_COMMAND_BANNER_H
 #define LOXA_ENGINE_COMMAND_BANNER_H
 
-#include <ostream>
+#include <string>
 
 namespace loxa::engine {
 
-/// Writes the start-up banner: program, version, credits, notice and the start time.
-void PrintBanner(std::ostream& out);
+/// The start-up banner: program, version, credits, notice and the start time.
+std::string Banner();
 
-/// Writes the notice about the method, its references and the terms of use.
-void PrintNotice(std::ostream& out);
+/// The notice about the method, its references and the terms of use.
+std::string Notice();
 
 } // namespace loxa::engine
 

@@ -31,19 +31,20 @@ LineEnd ReadInputLine(std::string& line, std::size_t maxlen) {
     }
 }
 
-bool UserQuery(const nexus::NxsString& message, const nexus::NxsString& title, int choices) {
+bool UserQuery(MessageSink& sink, const nexus::NxsString& message, const nexus::NxsString& title,
+               int choices) {
     std::string answer;
     if (choices == enum_uq_ok) {
-        std::cerr << '\n' << title << "\n  " << message << " (press return to acknowledge) ";
+        sink.Console("\n" + title + "\n  " + message + " (press return to acknowledge) ");
         ReadInputLine(answer, std::string::npos);
         return true;
     }
     for (;;) {
-        std::cerr << '\n' << title << "\n  " << message << " (y/n) ";
+        sink.Console("\n" + title + "\n  " + message + " (y/n) ");
         const LineEnd end = ReadInputLine(answer, std::string::npos);
         if (answer == "y") return true;
         if (answer == "n" || end == LineEnd::eof) return false;
-        std::cerr << "\nMust answer by typing either y or n and then pressing the Enter key\n\n";
+        sink.Console("\nMust answer by typing either y or n and then pressing the Enter key\n\n");
     }
 }
 

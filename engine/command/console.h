@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/util/message_sink.h"
 #include "nexus/nxsstring.h"
 
 namespace loxa::engine {
@@ -31,12 +32,14 @@ LineEnd ReadInputLine(std::string& line, std::size_t maxlen);
 enum UserQueryEnum { enum_uq_cancel = 1, enum_uq_ok = 2, enum_uq_yes = 4, enum_uq_no = 8 };
 
 /**
- * @brief Asks a question on the message channel and reads the answer from standard input.
+ * @brief Asks a question on the message channel of @p sink (not in the log) and reads the
+ * answer from standard input.
  *
  * With @c enum_uq_ok alone the user only acknowledges. Otherwise the answer must be "y" or
  * "n"; anything else asks again. End of input answers "n", so nothing asks for ever.
  */
-bool UserQuery(const nexus::NxsString& message, const nexus::NxsString& title, int choices);
+bool UserQuery(MessageSink& sink, const nexus::NxsString& message, const nexus::NxsString& title,
+               int choices);
 
 } // namespace loxa::engine
 

@@ -14,9 +14,6 @@ inline constexpr const char* PROMPT = "LOXA> ";
 /// The NEXUS block name of the interpreter.
 inline constexpr const char* BLOCKID = "LOXA";
 inline constexpr const char* PROGRAMNAME = "LOXA";
-inline constexpr const char* VERSION = "1.4.3";
-/// The most taxa an analysis can hold: the width of a taxon set.
-inline constexpr unsigned MAX_TAXA = 256;
 
 } // namespace loxa::engine
 

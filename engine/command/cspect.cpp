@@ -1,13 +1,16 @@
 #include "engine/command/cspect.h"
 
-#include "engine/analysis/canalysis.h"
+#include "engine/core/canalysis.h"
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <sstream>
 
 #include "engine/command/console.h"
 #include "engine/command/constants.h"
 #include "engine/command/mynexustoken.h"
+#include "engine/util/internal_error.h"
 #include "engine/util/time_and_resource_usage.h"
 #include "nexus/nxsexception.h"
 
@@ -17,47 +20,48 @@ using nexus::NxsException;
 using nexus::NxsString;
 using nexus::NxsToken;
 
-CSpect::CSpect() {
+CSpect::CSpect() : sink(std::cerr, std::cout) {
     id = BLOCKID;
     FactoryDefaults();
 }
 
 CSpect::~CSpect() {
-    for (nexus::NxsBlock* b :
-         std::initializer_list<nexus::NxsBlock*>{data, distances, characters, trees, taxa}) {
+    for (nexus::NxsBlock* b : std::initializer_list<nexus::NxsBlock*>{
+             sets.get(), data.get(), distances.get(), characters.get(), trees.get(), taxa.get()}) {
         if (b) Detach(b);
     }
-    delete data;
-    delete distances;
-    delete characters;
-    delete assumptions;
-    delete trees;
-    delete taxa;
-    delete analysis;
-    if (logf_open) logf.close();
+    // The analysis first, then every block before the taxa it refers to.
+    analysis.reset();
+    sets.reset();
+    data.reset();
+    distances.reset();
+    characters.reset();
+    assumptions.reset();
+    trees.reset();
+    taxa.reset();
 }
 
 void CSpect::FactoryDefaults() {
     isEmpty = true;
-    logf_open = false;
     quit_now = false;
-    message.clear();
     next_command.clear();
 }
 
 void CSpect::Run(const char* infile) {
-    taxa = new nexus::NxsTaxaBlock();
-    trees = new nexus::NxsTreesBlock(taxa);
-    assumptions = new myNxsAssumptionsBlock(taxa);
-    characters = new nexus::NxsCharactersBlock(taxa, assumptions);
-    distances = new nexus::NxsDistancesBlock(taxa);
-    data = new nexus::NxsDataBlock(taxa, assumptions);
-    Add(taxa);
-    Add(trees);
-    Add(assumptions);
-    Add(characters);
-    Add(distances);
-    Add(data);
+    taxa = std::make_unique<nexus::NxsTaxaBlock>();
+    trees = std::make_unique<nexus::NxsTreesBlock>(taxa.get());
+    assumptions = std::make_unique<myNxsAssumptionsBlock>(taxa.get());
+    characters = std::make_unique<nexus::NxsCharactersBlock>(taxa.get(), assumptions.get());
+    distances = std::make_unique<nexus::NxsDistancesBlock>(taxa.get());
+    data = std::make_unique<nexus::NxsDataBlock>(taxa.get(), assumptions.get());
+    sets = std::make_unique<nexus::NxsSetsBlock>(assumptions.get());
+    Add(taxa.get());
+    Add(trees.get());
+    Add(assumptions.get());
+    Add(characters.get());
+    Add(distances.get());
+    Add(data.get());
+    Add(sets.get());
     Add(this);
     quit_now = false;
 
@@ -74,11 +78,11 @@ void CSpect::Run(const char* infile) {
     }
 
     while (!quit_now) {
-        std::cerr << '\n' << PROMPT;
+        sink.Console(std::string("\n") + PROMPT);
         const LineEnd end = ReadInputLine(next_command, COMMAND_MAXLEN);
         if (end == LineEnd::overflow)
-            std::cerr << "\nError: the length of any one command cannot exceed " << COMMAND_MAXLEN
-                      << " characters\n";
+            sink.Console("\nError: the length of any one command cannot exceed " +
+                         std::to_string(COMMAND_MAXLEN) + " characters\n");
         if (!next_command.empty()) {
             PreprocessNextCommand();
             HandleNextCommand();
@@ -104,33 +108,20 @@ void CSpect::PreprocessNextCommand() {
 
 void CSpect::HandleNextCommand() {
     std::istringstream cmdin(next_command);
-    MyNexusToken token(cmdin);
+    MyNexusToken token(cmdin, sink);
     try {
         Read(token);
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
+    } catch (const InternalError& x) {
+        sink.Error(std::string("\n") + x.what() + "\n");
+    } catch (const std::bad_alloc&) {
+        sink.Error("\nError: There is not enough memory for this command; it has been "
+                   "abandoned.\n");
+    } catch (const std::exception& x) {
+        sink.Error(std::string("\nError: ") + x.what() + "\n");
     }
-    std::cout.flush();
-}
-
-void CSpect::PrintMessage(bool linefeed) {
-    std::cerr << message;
-    if (linefeed)
-        std::cerr << '\n';
-    else
-        std::cerr.flush();
-    if (logf_open) WriteToLog(linefeed ? message + "\n" : message);
-}
-
-void CSpect::WriteToLog(const std::string& text) {
-    logf << text;
-    logf.flush();
-    if (!logf) {
-        logf.close();
-        logf_open = false;
-        std::cerr << "\nError: Could not write to the log file \"" << logfname
-                  << "\". Logging has stopped.\n";
-    }
+    sink.Flush();
 }
 
 unsigned CSpect::CharLabelToNumber(NxsString) {
@@ -144,10 +135,7 @@ unsigned CSpect::TaxonLabelToNumber(NxsString) {
 void CSpect::Reset() {}
 
 void CSpect::SkippingCommand(NxsString commandName) {
-    message = "Skipping unknown command (";
-    message += commandName;
-    message += ")";
-    PrintMessage(true);
+    sink.Line("Skipping unknown command (" + commandName + ")");
 }
 
 bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
@@ -167,10 +155,9 @@ bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {
     if (blockName == "TAXA" || blockName == "CHARACTERS" || blockName == "DATA" ||
         blockName == "TREES" || blockName == "ASSUMPTIONS")
         PurgeAnalysis();
-    message = "Reading ";
-    message += blockName;
-    message += " block.";
-    PrintMessage(true);
+    if (blockName == "CHARACTERS" || blockName == "DATA")
+        alignmentFile = inf_open() ? inf_list.back() : importFile;
+    sink.Line("Reading " + blockName + " block.");
     return true;
 }
 
@@ -185,35 +172,28 @@ nexus::NxsCharactersBlock* CSpect::RequestCurCharactersblock(const NxsToken& tok
         ThrowError("Major inconsitency: The CHARACTERS block and the DATA block are both "
                    "non-empty.\n This situation should never occur.",
                    token);
-    if (inCharacters) return characters;
-    if (inData) return data;
+    if (inCharacters) return characters.get();
+    if (inData) return data.get();
     ThrowError("No CHARACTERS block or DATA block has been red in.\n"
                "Use the command \"exe filename\" to read in a nexus file with\n"
                "a CHARACTERS or DATA block before executing this command.",
                token);
 }
 
+void CSpect::NexusNotice(NxsString msg) {
+    sink.Line(msg);
+}
+
 void CSpect::SkippingBlock(NxsString blockName) {
-    message = "Skipping unknown block (";
-    message += blockName;
-    message += ").";
-    PrintMessage(true);
+    sink.Line("Skipping unknown block (" + blockName + ").");
 }
 
 void CSpect::NexusError(NxsString msg, nexus::file_pos, long line, long col) {
-    message = "\n";
-    message += msg;
-    PrintMessage(true);
+    sink.Error("\n" + msg + "\n");
     if (inf_open()) {
-        message = "File: ";
-        message += inf_list.back();
-        PrintMessage(true);
-        message = "Line:   ";
-        message += line;
-        PrintMessage(true);
-        message = "Column: ";
-        message += col;
-        PrintMessage(true);
+        sink.Line("File: " + inf_list.back());
+        sink.Line("Line:   " + std::to_string(line));
+        sink.Line("Column: " + std::to_string(col));
     }
 }
 

@@ -6,17 +6,22 @@
  * @brief The command interpreter: the LOXA block and the NEXUS reader of the engine.
  */
 
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/command/mynxsassumptionsblock.h"
+#include "engine/core/canalysis_parameters.h"
+#include "engine/core/cvorura_parameters.h"
+#include "engine/output/split_support_tsv.h"
+#include "engine/util/message_sink.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsdatablock.h"
 #include "nexus/nxsdistancesblock.h"
 #include "nexus/nxsreader.h"
+#include "nexus/nxssetsblock.h"
 #include "nexus/nxsstring.h"
 #include "nexus/nxstaxablock.h"
 #include "nexus/nxstoken.h"
@@ -25,7 +30,8 @@
 namespace loxa::engine {
 
 class CAnalysis;
-class CHandle_out_file;
+class CTrees;
+struct OutputFileOptions;
 
 /// Writes the header that begins every log file: program, version, start of program and log.
 void printLogfileHeader(std::ostream& out);
@@ -53,11 +59,19 @@ public:
 
     /// Wraps the line in @c next_command into a one-command LOXA block text.
     void PreprocessNextCommand();
-    /// Executes the wrapped text in @c next_command.
+    /**
+     * @brief Executes the wrapped text in @c next_command: the boundary of a command, where
+     * its errors (NxsException), internal errors (InternalError) and failures of the system
+     * (no memory) are reported and end the command, not the program.
+     */
     void HandleNextCommand();
 
-    /// Writes @c message to the message channel and, while a log is open, to the log.
-    void PrintMessage(bool linefeed = true);
+    /// Where the interpreter, the analysis and everything they run report.
+    MessageSink& Sink() { return sink; }
+    /// The global and split-support parameters of the program run, with which the next
+    /// analysis is built.
+    const CAnalysis_Parameters& GetGlobalParameters() const { return globalParameters; }
+    const CVorura_Parameters& GetVoruraParameters() const { return voruraParameters; }
 
     // As a block.
     unsigned CharLabelToNumber(nexus::NxsString label) override;
@@ -70,6 +84,7 @@ public:
     bool EnteringBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
     void ExitingBlock(const nexus::NxsToken& token, nexus::NxsString blockName) override;
     void NexusError(nexus::NxsString msg, nexus::file_pos pos, long line, long col) override;
+    void NexusNotice(nexus::NxsString msg) override;
     void SkippingBlock(nexus::NxsString blockName) override;
 
     /**
@@ -81,13 +96,21 @@ public:
 
     /// Discards the analysis object, with every result computed on it.
     void PurgeAnalysis();
+    /// Where the numbers of a table computed on the current alignment come from: its file,
+    /// its excluded characters and deleted taxa. Raises the error of
+    /// RequestCurCharactersblock() at @p token when there is no alignment.
+    TableSource CurrentTableSource(const nexus::NxsToken& token);
+    /**
+     * @brief Reads the file @p fn with @p read (an Execute() or Import() of it) so that the data
+     * never end up half read: when @p read returns false, or an error ends the command inside
+     * the file, every block is put back as it was before and the user is told so.
+     */
+    void ReadFileKeepingData(const nexus::NxsString& fn, const std::function<bool()>& read);
 
     /// Whether a file is being executed.
     bool inf_open() const { return !inf_list.empty(); }
     bool QuitNow() const { return quit_now; }
 
-    /// Text of the next message given to PrintMessage().
-    nexus::NxsString message;
     /// The line being executed, after wrapping.
     std::string next_command;
 
@@ -130,20 +153,28 @@ private:
     /// Builds what a split-support command needs: the analysis, its splits and its split
     /// support; false (the reason printed) when the analysis cannot be built.
     bool PrepareVorura(const nexus::NxsToken& token);
-    /// Prints @p text, which ends its own lines, to the message channel and the log.
-    void PrintText(const std::string& text);
     void HandleShowSplits(nexus::NxsToken& token);
 
+    void HandleMinEntropyCompute(nexus::NxsToken& token);
+    void HandleMinEntropyOutput(nexus::NxsToken& token);
+
     /**
-     * @brief Builds the analysis object of the alignment in @p theCharacters into
-     * @p theAnalysis: its active taxa in order, their labels with blanks as underscores,
-     * and its active characters with their original numbers.
+     * @brief The analysis object of the alignment in @p theCharacters, with the settings of
+     * the program run: its active taxa in order, their labels with blanks as underscores,
+     * and its active characters with their original numbers, and the trees of a trees block
+     * the user gave, whose leaves are resolved to the analysis' rows when they are scored.
      *
-     * Leaves @p theAnalysis null, after printing why, when the alignment cannot be analysed:
+     * Null, after printing why, when the alignment cannot be analysed:
      * more than 256 or fewer than two active taxa, gaps to be treated as missing without a
      * missing symbol, or a state without a symbol of its own.
      */
-    void InitAnalysis(CAnalysis*& theAnalysis, nexus::NxsCharactersBlock* theCharacters);
+    std::unique_ptr<CAnalysis> InitAnalysis(nexus::NxsCharactersBlock* theCharacters);
+    /**
+     * @brief The trees of the trees block, with the taxa their leaves can name: the taxa of
+     * the taxa block, taxon i in the analysis row @p rowOfTaxon[i] (or CTreeTaxa::DELETED or
+     * CTreeTaxa::WITHOUT_SEQUENCE).
+     */
+    std::unique_ptr<CTrees> CopyTrees(std::vector<int> rowOfTaxon) const;
     /**
      * @brief The code of the cell of row @p i, storage column @p j: -3 for a gap, -2 for
      * missing data and for a cell of two or more states, otherwise its state's position in
@@ -163,6 +194,8 @@ private:
     /// alignment's characters or taxa.
     void ApplySelection(nexus::NxsToken& token, const SelectionCommand& command);
 
+    /// The channel to which a command writes its output when no file is named.
+    enum class Channel { results, messages };
     /**
      * @brief Writes a command's output where its options send it.
      *
@@ -172,35 +205,43 @@ private:
      * with its parentheses or quotes). Otherwise it goes to @p channel and, while the log is
      * open, once more to the log, where @p write is told that it writes the log copy.
      */
-    void WriteOutput(CHandle_out_file& out, std::ostream& channel, const char* savedWhat,
+    void WriteOutput(const OutputFileOptions& options, Channel channel, const char* savedWhat,
                      const char* commandInAbort,
                      const std::function<void(std::ostream&, bool logCopy)>& write);
-
-    /// Opens the log file @p name (emptying it unless @p append) and writes its header;
-    /// false, with an error printed, when it cannot be opened.
-    bool OpenLog(const nexus::NxsString& name, bool append);
-    /// Writes @p text to the log; a failed write closes the log with an error message.
-    void WriteToLog(const std::string& text);
 
     struct CommandEntry;
     static const CommandEntry commandTable[];
 
+    /// Declared first, so that it outlives everything that reports through it.
+    MessageSink sink;
     std::vector<nexus::NxsString> inf_list;
     /// The canonical paths of the files in inf_list, to refuse a file that executes itself.
     std::vector<std::string> inf_paths;
-    bool logf_open = false;
+    /// The file being imported, while it is.
+    nexus::NxsString importFile;
+    /// The file from which the current alignment was read.
+    nexus::NxsString alignmentFile;
     bool quit_now = false;
-    std::ofstream logf;
     nexus::NxsString logfname;
 
-    nexus::NxsTreesBlock* trees = nullptr;
-    myNxsAssumptionsBlock* assumptions = nullptr;
-    nexus::NxsTaxaBlock* taxa = nullptr;
-    nexus::NxsCharactersBlock* characters = nullptr;
-    nexus::NxsDataBlock* data = nullptr;
-    nexus::NxsDistancesBlock* distances = nullptr;
+    /// The settings of the program run, copied into each new analysis object.
+    CAnalysis_Parameters globalParameters;
+    CVorura_Parameters voruraParameters;
+
+    /// The data blocks, made by Run().
+    std::unique_ptr<nexus::NxsTreesBlock> trees;
+    std::unique_ptr<myNxsAssumptionsBlock> assumptions;
+    std::unique_ptr<nexus::NxsTaxaBlock> taxa;
+    std::unique_ptr<nexus::NxsCharactersBlock> characters;
+    std::unique_ptr<nexus::NxsDataBlock> data;
+    std::unique_ptr<nexus::NxsDistancesBlock> distances;
+    /// Reads its character and taxon sets into the assumptions block.
+    std::unique_ptr<nexus::NxsSetsBlock> sets;
     /// Owned; null while no analysis object exists.
-    CAnalysis* analysis = nullptr;
+    std::unique_ptr<CAnalysis> analysis;
+    /// Counts the calls of PurgeAnalysis(): an analysis that has outlived a file read was
+    /// built on the data as they are.
+    unsigned long analysisPurges = 0;
 };
 
 } // namespace loxa::engine

@@ -1,13 +1,19 @@
 // The analysis object of the interpreter: building it from the current alignment and
 // discarding it when the data change.
 
+#include <bitset>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/analysis/canalysis.h"
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
+#include "engine/core/canalysis.h"
+#include "engine/core/taxon_set.h"
+#include "engine/entropy/analysis_entropy.h"
 
 namespace loxa::engine {
 
@@ -16,13 +22,40 @@ using nexus::NxsString;
 using nexus::NxsToken;
 
 void CSpect::PurgeAnalysis() {
-    delete analysis;
-    analysis = nullptr;
+    analysis.reset();
+    ++analysisPurges;
+}
+
+TableSource CSpect::CurrentTableSource(const NxsToken& token) {
+    const NxsCharactersBlock* block = RequestCurCharactersblock(token);
+    TableSource source{alignmentFile, {}, {}};
+    // The excluded characters as ranges of their original numbers.
+    for (unsigned j = 0; j < block->GetNChar();) {
+        if (block->IsActiveChar(j)) {
+            ++j;
+            continue;
+        }
+        const unsigned first = block->GetOrigCharNumber(j);
+        unsigned last = first;
+        while (++j < block->GetNChar() && !block->IsActiveChar(j) &&
+               block->GetOrigCharNumber(j) == last + 1)
+            ++last;
+        if (!source.excludedCharacters.empty()) source.excludedCharacters += ' ';
+        source.excludedCharacters += std::to_string(first);
+        if (last > first) source.excludedCharacters += "-" + std::to_string(last);
+    }
+    for (unsigned i = 0; i < block->GetNTax(); ++i) {
+        if (block->IsActiveTaxon(i)) continue;
+        NxsString label = block->GetTaxonLabel(i);
+        if (!source.deletedTaxa.empty()) source.deletedTaxa += ' ';
+        source.deletedTaxa += label.BlanksToUnderscores();
+    }
+    return source;
 }
 
 CAnalysis* CSpect::RequestAnalysis(const NxsToken& token) {
-    if (!analysis) InitAnalysis(analysis, RequestCurCharactersblock(token));
-    return analysis;
+    if (!analysis) analysis = InitAnalysis(RequestCurCharactersblock(token));
+    return analysis.get();
 }
 
 int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, unsigned j) {
@@ -30,8 +63,29 @@ int CSpect::myGetStateChar(const NxsCharactersBlock* theCharacters, unsigned i, 
     return theCharacters->GetInternalRepresentation(i, j, 0);
 }
 
-void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharacters) {
-    theAnalysis = nullptr;
+namespace {
+
+/// The states of cell (@p i, @p j), which has two or more, as symbols; false when one of them
+/// has no symbol (a state of tokens mode beyond the symbol list).
+bool StateSetOf(const NxsCharactersBlock& block, unsigned i, unsigned j,
+                StateSetCells::StateSet& set) {
+    const std::string_view symbols = block.GetSymbols();
+    std::bitset<NxsCharactersBlock::kMaxSymbols> has;
+    for (unsigned k = 0; k < block.GetNumStates(i, j); ++k) {
+        const auto s = static_cast<std::size_t>(block.GetInternalRepresentation(i, j, k));
+        if (s >= symbols.size()) return false;
+        has.set(s);
+    }
+    set.symbols.clear();
+    for (std::size_t s = 0; s < symbols.size(); ++s)
+        if (has[s]) set.symbols += symbols[s];
+    set.polymorphic = block.IsPolymorphic(i, j);
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacters) {
     const unsigned ntax = theCharacters->GetNTax();
     const unsigned activeTaxa = theCharacters->GetNumActiveTaxa();
     const unsigned nchar = theCharacters->GetNChar();
@@ -39,30 +93,28 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
     const char* symbols = theCharacters->GetSymbols();
     const char gap = theCharacters->GetGapSymbol();
     const char missing = theCharacters->GetMissingSymbol();
-    message = "Initialising analysis object.";
-    PrintMessage(true);
+    sink.Line("Initialising analysis object.");
 
     // Every taxon set of an analysis is a set of MAX_TAXA bits, and a split needs two sides.
     if (activeTaxa > MAX_TAXA || activeTaxa < 2) {
-        message = "Error: An analysis needs at least 2 taxa and can hold at most ";
-        message += MAX_TAXA;
-        message += ", but the number of active taxa of the current data set is ";
-        message += activeTaxa;
-        message += ".";
-        if (activeTaxa > MAX_TAXA) message += "\nUse the \"delete\" command to leave taxa out.";
-        message += " No analysis has been built.";
-        PrintMessage(true);
-        return;
+        std::string error = "Error: An analysis needs at least 2 taxa and can hold at most " +
+                            std::to_string(MAX_TAXA) +
+                            ", but the number of active taxa of the current data set is " +
+                            std::to_string(activeTaxa) + ".";
+        if (activeTaxa > MAX_TAXA) error += "\nUse the \"delete\" command to leave taxa out.";
+        sink.Line(error + " No analysis has been built.");
+        return nullptr;
     }
-    const std::string symbolError = CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing);
+    const std::string symbolError =
+        CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing, globalParameters.gapMode);
     if (!symbolError.empty()) {
-        message = symbolError;
-        PrintMessage(true);
-        return;
+        sink.Line(symbolError);
+        return nullptr;
     }
 
-    auto built = std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(),
-                                             symbols, gap, missing, logf_open, logf);
+    auto built =
+        std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(), symbols,
+                                    gap, missing, globalParameters, voruraParameters, sink);
     std::vector<unsigned> columns;
     columns.reserve(activeChars);
     for (unsigned j = 0; j < nchar; ++j) {
@@ -71,36 +123,66 @@ void CSpect::InitAnalysis(CAnalysis*& theAnalysis, NxsCharactersBlock* theCharac
                                     theCharacters->GetOrigCharNumber(j));
         columns.push_back(j);
     }
+    // The row of each taxon of the taxa block, for the leaves of the trees.
+    std::vector<int> rowOfTaxon(taxa->GetNumTaxonLabels(), CTreeTaxa::WITHOUT_SEQUENCE);
     unsigned row = 0;
+    StateSetCells::StateSet set;
     for (unsigned i = 0; i < ntax; ++i) {
-        if (!theCharacters->IsActiveTaxon(i)) continue;
+        if (!theCharacters->IsActiveTaxon(i)) {
+            if (i < rowOfTaxon.size()) rowOfTaxon[i] = CTreeTaxa::DELETED;
+            continue;
+        }
+        if (i < rowOfTaxon.size()) rowOfTaxon[i] = static_cast<int>(row);
         NxsString label = theCharacters->GetTaxonLabel(i);
         label.BlanksToUnderscores();
         built->SetTaxonLabel(row, label);
         for (unsigned pos = 0; pos < columns.size(); ++pos) {
             const int code = myGetStateChar(theCharacters, i, columns[pos]);
-            if (built->SetChar(row, pos, code)) continue;
+            if (built->SetChar(row, pos, code)) {
+                // The analysis counts the cell as missing; its writers need its states.
+                if (code == -2 && theCharacters->GetNumStates(i, columns[pos]) >= 2 &&
+                    StateSetOf(*theCharacters, i, columns[pos], set))
+                    built->SetStateSet(row, pos, set);
+                continue;
+            }
             // Only a symbol index can be analysed: in tokens mode a state may lie beyond the
             // symbol list.
-            message = NxsString("Error: Taxon \"") + label + "\" has at character ";
-            message += theCharacters->GetOrigCharNumber(columns[pos]);
-            if (code >= 0) {
-                message += " the state number ";
-                message += code + 1;
-                message += ", but the symbol list of the data set has only ";
-                message += static_cast<unsigned>(std::strlen(symbols));
-                message += " symbols.";
-            } else {
-                message += " a cell for which the data set defines no symbol.";
-            }
-            message += " No analysis has been built.";
-            PrintMessage(true);
-            return;
+            std::string error = "Error: Taxon \"" + label + "\" has at character " +
+                                std::to_string(theCharacters->GetOrigCharNumber(columns[pos]));
+            if (code >= 0)
+                error += " the state number " + std::to_string(code + 1) +
+                         ", but the symbol list of the data set has only " +
+                         std::to_string(std::strlen(symbols)) + " symbols.";
+            else
+                error += " a cell for which the data set defines no symbol.";
+            sink.Line(error + " No analysis has been built.");
+            return nullptr;
         }
         ++row;
     }
-    mybitset<256>::setsigbits(activeTaxa);
-    theAnalysis = built.release();
+    if (!trees->IsEmpty() && trees->IsUserSupplied()) {
+        SetTrees(*built, CopyTrees(std::move(rowOfTaxon)));
+        sink.Results() << "Trees copied!!!\n";
+    }
+    return built;
+}
+
+std::unique_ptr<CTrees> CSpect::CopyTrees(std::vector<int> rowOfTaxon) const {
+    std::vector<std::string> labels;
+    for (unsigned i = 0; i < taxa->GetNumTaxonLabels(); ++i)
+        labels.push_back(taxa->GetTaxonLabel(i));
+    const nexus::NxsStringMap& table = trees->GetTranslateTable();
+    auto copied = std::make_unique<CTrees>(
+        CTreeTaxa(std::move(labels), std::move(rowOfTaxon),
+                  std::map<std::string, std::string>(table.begin(), table.end())));
+    copied->ReserveTreeSpace(trees->GetNumTrees());
+    for (unsigned i = 0; i < trees->GetNumTrees(); ++i) {
+        // Written back as the taxon labels are: STATE_1000 stays STATE_1000.
+        NxsString name = trees->GetTreeName(i);
+        name.BlanksToUnderscores();
+        copied->AddTree(name, trees->GetTreeDescription(i));
+    }
+    return copied;
 }
 
 } // namespace loxa::engine

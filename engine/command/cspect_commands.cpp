@@ -1,13 +1,18 @@
 // The command table of the LOXA block and the loop that dispatches to it.
 //
 // To add a command: declare its handler in cspect.h, write it in the source file of its
-// group, and add a row to commandTable below, keeping the table's order. Keywords are matched
+// group, and add a row to commandTable below, keeping the table's order, with its purpose and,
+// when it takes options, its option table (command_options.h), from which help is made.
+// Keywords are matched
 // in table order by the command-name rule (the leading capitals are the shortest accepted
 // form), so the order decides between keywords that share a prefix.
 
+#include <vector>
+
+#include "engine/command/command_options.h"
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 #include "engine/util/time_and_resource_usage.h"
 #include "nexus/nxsexception.h"
 
@@ -21,50 +26,103 @@ struct CSpect::CommandEntry {
     const char* keyword;
     Kind kind;
     void (CSpect::*handle)(NxsToken&);
+    /// What the command does, in one line.
+    const char* purpose;
+    /// The options of the command; null for a command without options.
+    std::vector<OptionInfo> (*options)();
     /// For refusals: the message printed.
-    const char* refusal_text;
+    const char* refusal_text = nullptr;
 };
 
+namespace {
+
+template <const auto& (*table)()> std::vector<OptionInfo> InfoOf() {
+    return table().Info();
+}
+
+std::vector<OptionInfo> VoruraParameterInfo() {
+    std::vector<OptionInfo> info;
+    for (const VoruraParameter& p : VoruraParameters()) info.push_back(p.info);
+    return info;
+}
+
+} // namespace
+
 const CSpect::CommandEntry CSpect::commandTable[] = {
-    {"ENdblock", CommandEntry::endblock, nullptr, nullptr},
-    {"Help", CommandEntry::handler, &CSpect::HandleHelp, nullptr},
-    {"Log", CommandEntry::handler, &CSpect::HandleLog, nullptr},
-    {"EXEcute", CommandEntry::handler, &CSpect::HandleExecute, nullptr},
-    {"SHow", CommandEntry::handler, &CSpect::HandleShow, nullptr},
-    {"EXSet", CommandEntry::handler, &CSpect::HandleExset, nullptr},
-    {"INclude", CommandEntry::handler, &CSpect::HandleInclude, nullptr},
-    {"EXClude", CommandEntry::handler, &CSpect::HandleExclude, nullptr},
-    {"DELete", CommandEntry::handler, &CSpect::HandleDeleteTaxa, nullptr},
-    {"REstore", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
-    {"UNDelete", CommandEntry::handler, &CSpect::HandleRestoreTaxa, nullptr},
-    {"ASSume", CommandEntry::handler, &CSpect::HandleAssume, nullptr},
-    {"IMPort", CommandEntry::handler, &CSpect::HandleImport, nullptr},
-    {"SETGlobalParameters", CommandEntry::handler, &CSpect::HandleSetGlobalParameters, nullptr},
-    {"SHOWGlobalparameters", CommandEntry::handler, &CSpect::HandleShowGlobalParameters, nullptr},
-    {"DETBasefrequencies", CommandEntry::handler, &CSpect::HandleDetermineBasefrequencies, nullptr},
-    {"COMPSplits", CommandEntry::handler, &CSpect::HandleComputeSplits, nullptr},
-    {"SETVoruraparameters", CommandEntry::handler, &CSpect::HandleVoruraSetParameters, nullptr},
-    {"SHOWVoruraparameters", CommandEntry::handler, &CSpect::HandleVoruraShowParameters, nullptr},
-    {"VORURADetsuppos", CommandEntry::handler, &CSpect::HandleVoruraDetSupportingPos, nullptr},
+    {"ENdblock", CommandEntry::endblock, nullptr, "ends a LOXA block", nullptr},
+    {"Help", CommandEntry::handler, &CSpect::HandleHelp, "shows the help text", nullptr},
+    {"Log", CommandEntry::handler, &CSpect::HandleLog,
+     "opens or closes the log file, which receives every message and table",
+     InfoOf<LogOptionTable>},
+    {"EXEcute", CommandEntry::handler, &CSpect::HandleExecute, "executes a NEXUS file", nullptr},
+    {"SHow", CommandEntry::handler, &CSpect::HandleShow,
+     "lists the blocks read, with their "
+     "contents",
+     InfoOf<ShowOptionTable>},
+    {"EXSet", CommandEntry::handler, &CSpect::HandleExset, "defines an exclusion set", nullptr},
+    {"INclude", CommandEntry::handler, &CSpect::HandleInclude, "includes characters", nullptr},
+    {"EXClude", CommandEntry::handler, &CSpect::HandleExclude, "excludes characters", nullptr},
+    {"DELete", CommandEntry::handler, &CSpect::HandleDeleteTaxa, "deletes taxa", nullptr},
+    {"REstore", CommandEntry::handler, &CSpect::HandleRestoreTaxa, "restores deleted taxa",
+     nullptr},
+    {"UNDelete", CommandEntry::handler, &CSpect::HandleRestoreTaxa, "restores deleted taxa",
+     nullptr},
+    {"ASSume", CommandEntry::handler, &CSpect::HandleAssume,
+     "applies a stored exclusion set, replacing earlier exclusions", nullptr},
+    {"IMPort", CommandEntry::handler, &CSpect::HandleImport,
+     "reads an alignment from a Clustal, FASTA or PHYLIP file", InfoOf<ImportOptionTable>},
+    {"SETGlobalParameters", CommandEntry::handler, &CSpect::HandleSetGlobalParameters,
+     "sets the gap mode and the consensus threshold of the next analysis",
+     InfoOf<SetGlobalParametersOptionTable>},
+    {"SHOWGlobalparameters", CommandEntry::handler, &CSpect::HandleShowGlobalParameters,
+     "shows the global parameters", nullptr},
+    {"DETBasefrequencies", CommandEntry::handler, &CSpect::HandleDetermineBasefrequencies,
+     "computes the base frequencies of every taxon", nullptr},
+    {"COMPSplits", CommandEntry::handler, &CSpect::HandleComputeSplits,
+     "computes the splits of every alignment position", nullptr},
+    {"SETVoruraparameters", CommandEntry::handler, &CSpect::HandleVoruraSetParameters,
+     "sets the split-support parameters, discarding earlier split-support results",
+     VoruraParameterInfo},
+    {"SHOWVoruraparameters", CommandEntry::handler, &CSpect::HandleVoruraShowParameters,
+     "shows the split-support parameters", nullptr},
+    {"VORURADetsuppos", CommandEntry::handler, &CSpect::HandleVoruraDetSupportingPos,
+     "counts the positions that support the split of the given ingroup", nullptr},
     {"VORURAMultiSplitsdetsuppos", CommandEntry::handler,
-     &CSpect::HandleVoruraMultiSplitsDetSupportingPos, nullptr},
-    {"PRBasefrequencies", CommandEntry::handler, &CSpect::HandleOutputBasefrequencies, nullptr},
-    {"PRSequence", CommandEntry::handler, &CSpect::HandleOutputSequences, nullptr},
-    {"PRConsensusSequence", CommandEntry::handler, &CSpect::HandleOutputConsensusSequence, nullptr},
-    {"PRSPlits", CommandEntry::handler, &CSpect::HandleShowSplits, nullptr},
-    {"REFerences", CommandEntry::handler, &CSpect::HandleShowReferences, nullptr},
-    {"PRVORURASupPos", CommandEntry::handler, &CSpect::HandleVoruraOutputSupportingPos, nullptr},
+     &CSpect::HandleVoruraMultiSplitsDetSupportingPos,
+     "the support of the occurring splits, of all splits, or of a search",
+     InfoOf<VoruraMultiSplitsDetSupPosOptionTable>},
+    {"COMPUTETreeEntropies", CommandEntry::handler, &CSpect::HandleMinEntropyCompute,
+     "scores every tree of the TREES block by the entropy of its clades",
+     InfoOf<ComputeTreeEntropiesOptionTable>},
+    {"PRBasefrequencies", CommandEntry::handler, &CSpect::HandleOutputBasefrequencies,
+     "prints the base-frequency table", InfoOf<PrBasefrequenciesOptionTable>},
+    {"PRSequence", CommandEntry::handler, &CSpect::HandleOutputSequences, "writes the alignment",
+     InfoOf<PrSequenceOptionTable>},
+    {"PRConsensusSequence", CommandEntry::handler, &CSpect::HandleOutputConsensusSequence,
+     "writes the consensus sequence of all taxa", InfoOf<PrConsensusSequenceOptionTable>},
+    {"PRSPlits", CommandEntry::handler, &CSpect::HandleShowSplits,
+     "prints the splits map, or the splits of one (0-based) position", nullptr},
+    {"REFerences", CommandEntry::handler, &CSpect::HandleShowReferences,
+     "the notice about the method", nullptr},
+    {"PRVORURASupPos", CommandEntry::handler, &CSpect::HandleVoruraOutputSupportingPos,
+     "prints the last single-split result", InfoOf<PrVoruraSupPosOptionTable>},
     {"PRVORURAMultisplitssuppos", CommandEntry::handler,
-     &CSpect::HandleVoruraOutputMultiSplitsSupportingPos, nullptr},
-    {"VORURAReport", CommandEntry::handler, &CSpect::HandleVoruraReport, nullptr},
-    {"!", CommandEntry::refusal, nullptr,
+     &CSpect::HandleVoruraOutputMultiSplitsSupportingPos,
+     "prints the split support table of the last multi-split analysis",
+     InfoOf<PrVoruraMultiSplitsSupPosOptionTable>},
+    {"PRTreeEntropies", CommandEntry::handler, &CSpect::HandleMinEntropyOutput,
+     "prints the tree entropies, in tree order or lowest first",
+     InfoOf<PrTreeEntropiesOptionTable>},
+    {"VORURAReport", CommandEntry::handler, &CSpect::HandleVoruraReport,
+     "checks that split-support results exist", nullptr},
+    {"!", CommandEntry::refusal, nullptr, "runs a UNIX command (not available)", nullptr,
      "Error: The \"!\" command, which executes UNIX commands within LOXA, can only be used on "
      "UNIX operating systems."},
-    {"LS", CommandEntry::refusal, nullptr,
+    {"LS", CommandEntry::refusal, nullptr, "lists a folder (not available)", nullptr,
      "Error: The \"ls\" command can only be used on UNIX operating systems."},
-    {"CD", CommandEntry::refusal, nullptr,
+    {"CD", CommandEntry::refusal, nullptr, "changes the folder (not available)", nullptr,
      "Error: The \"cd\" command can only be used on UNIX operating systems."},
-    {"Quit", CommandEntry::quit, nullptr, nullptr},
+    {"Quit", CommandEntry::quit, nullptr, "ends the program", nullptr},
 };
 
 void CSpect::HandleEndblock(NxsToken& token) {
@@ -101,13 +159,11 @@ void CSpect::Read(NxsToken& token) {
             return;
         case CommandEntry::quit:
             quit_now = true;
-            message =
-                NxsString("\n") + PROGRAMNAME + " says goodbye " + Current_TimeDateString() + ".\n";
-            PrintMessage(true);
+            sink.Line(NxsString("\n") + PROGRAMNAME + " says goodbye " + Current_TimeDateString() +
+                      ".\n");
             return;
         case CommandEntry::refusal:
-            message = entry->refusal_text;
-            PrintMessage(true);
+            sink.Line(entry->refusal_text);
             SkipToSemicolon(token);
             break;
         }

@@ -2,7 +2,7 @@
 // Exset, Include, Exclude, Delete, Restore (Undelete) and Assume.
 
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 #include "nexus/nxssetreader.h"
 
 namespace loxa::engine {
@@ -38,7 +38,7 @@ void CSpect::ApplySelection(NxsToken& token, const SelectionCommand& command) {
     NxsUnsignedSet set;
     bool only = false;
     NxsSetReader reader(token, (block.*command.highest)(), set, block, command.settype,
-                        assumptions);
+                        assumptions.get());
     reader.Run_lookingForOnlyOption(only);
     if (only) {
         for (unsigned i = (block.*command.count)(); i-- > 0;) (block.*command.reverse)(i);
@@ -100,8 +100,7 @@ void CSpect::HandleAssume(NxsToken& token) {
         const NxsString value = token.GetToken();
 
         if (!name.IsCapAbbreviation("Exset")) {
-            message = NxsString("\nSkipping unknown assumption (") + name + " = " + value + ").";
-            PrintMessage(true);
+            sink.Line("\nSkipping unknown assumption (" + name + " = " + value + ").");
             continue;
         }
         nexus::NxsStringVector names;

@@ -3,11 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
-#include <iostream>
 
 #include "engine/command/cspect.h"
 #include "engine/command/mynexustoken.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 #include "engine/util/file_exists.h"
 #include "nexus/nxsexception.h"
 
@@ -41,7 +40,7 @@ void CSpect::HandleExecute(NxsToken& token) {
     DemandCommandEnd(token, "EXECUTE");
 
     if (!FileExists(fn.c_str())) {
-        std::cerr << "\nError: Could not find specified file: \"" << fn << "\"\n";
+        sink.Console("\nError: Could not find specified file: \"" + fn + "\"\n");
         return;
     }
 
@@ -54,21 +53,50 @@ void CSpect::HandleExecute(NxsToken& token) {
                        token);
     }
 
-    std::cerr << "\nOpening file \"" << fn << "\".\n";
+    sink.Console("\nOpening file \"" + fn + "\".\n");
     std::ifstream inf(fn, std::ios::binary | std::ios::in);
-    inf_list.push_back(fn);
-    inf_paths.push_back(path);
-    MyNexusToken ftoken(inf);
+    // The file is being executed while this lives, also when an internal error ends the
+    // command from within the file.
+    struct Executing {
+        CSpect& spect;
+        Executing(CSpect& s, const NxsString& name, const std::string& canonical) : spect(s) {
+            spect.inf_list.push_back(name);
+            spect.inf_paths.push_back(canonical);
+        }
+        ~Executing() {
+            spect.inf_list.pop_back();
+            spect.inf_paths.pop_back();
+        }
+    } executing(*this, fn, path);
+    MyNexusToken ftoken(inf, sink);
+    ReadFileKeepingData(fn, [&] { return Execute(ftoken, true); });
+    // Every alignment is found in the characters block, wherever the file put it.
+    if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
+}
+
+void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()>& read) {
+    // Puts the data back unless the read succeeds, also when an error that is no NEXUS error
+    // (an internal error, no memory) ends the command inside the file.
+    struct Transaction {
+        CSpect& spect;
+        const NxsString& fn;
+        Checkpoint saved;
+        unsigned long purges;
+        NxsString alignmentFile;
+        bool done = false;
+        ~Transaction() {
+            if (done) return;
+            spect.RestoreBlocks(saved);
+            spect.alignmentFile = alignmentFile;
+            if (spect.analysisPurges != purges) spect.PurgeAnalysis();
+            spect.sink.Line("The data are left as they were before \"" + fn + "\" was read.");
+        }
+    } transaction{*this, fn, SaveBlocks(), analysisPurges, alignmentFile};
     try {
-        Execute(ftoken, true);
+        transaction.done = read();
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
     }
-    inf.close();
-    inf_list.pop_back();
-    inf_paths.pop_back();
-    // Every alignment is found in the characters block, wherever the file put it.
-    if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
 }
 
 } // namespace loxa::engine

@@ -1,11 +1,9 @@
 // The commands that show what is stored and what LOXA is: Help, Show and References.
 
-#include <iostream>
-
 #include "engine/command/banner.h"
-#include "engine/command/chandle_out_file.h"
+#include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
 
 namespace loxa::engine {
 
@@ -13,36 +11,30 @@ using nexus::NxsToken;
 
 void CSpect::HandleHelp(NxsToken& token) {
     DemandCommandEnd(token, "Help");
-    message = "The help page is currently under construction.\nSorry for any inconvenience.\n\n";
-    PrintMessage(true);
+    sink.Line("The help page is currently under construction.\nSorry for any inconvenience.\n\n");
 }
 
 void CSpect::HandleShowReferences(NxsToken& token) {
     DemandCommandEnd(token, "Show references");
-    PrintNotice(std::cerr);
-    std::cerr << '\n';
+    sink.Console(Notice() + "\n");
 }
 
 void CSpect::HandleShow(NxsToken& token) {
-    CHandle_out_file out(*this);
-    token.GetNextToken();
-    while (NextOption(token)) {
-        if (out.isOutFileToken(token)) continue;
-        ThrowOnUnknownOption(token, "Show");
-    }
+    ShowOptions options;
+    ShowOptionTable().ReadAll(token, options, "Show");
 
     const struct {
         nexus::NxsBlock* block;
         const char* found;
     } stored[] = {
-        {taxa, "\n  TAXA block found"},
-        {trees, "\n  TREES block found"},
-        {assumptions, "\n  ASSUMPTIONS block found"},
-        {distances, "\n  DISTANCES block found"},
-        {characters, "\n  CHARACTERS block found"},
-        {data, "\n  DATA block found"},
+        {taxa.get(), "\n  TAXA block found"},
+        {trees.get(), "\n  TREES block found"},
+        {assumptions.get(), "\n  ASSUMPTIONS block found"},
+        {distances.get(), "\n  DISTANCES block found"},
+        {characters.get(), "\n  CHARACTERS block found"},
+        {data.get(), "\n  DATA block found"},
     };
-    WriteOutput(out, std::cerr, "Current nexus-block contents", "(Show)",
+    WriteOutput(options.output, Channel::messages, "Current nexus-block contents", "(Show)",
                 [&](std::ostream& os, bool logCopy) {
                     os << "\nNexus blocks currently stored:";
                     for (const auto& s : stored) {

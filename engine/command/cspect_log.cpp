@@ -1,12 +1,11 @@
 // The Log command and the log file header.
 
-#include "engine/command/console.h"
+#include "engine/command/command_options.h"
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
-#include "engine/util/file_exists.h"
-#include "engine/util/generated_file_name.h"
+#include "engine/command/output_destination.h"
 #include "engine/util/time_and_resource_usage.h"
+#include "engine/util/version.h"
 
 namespace loxa::engine {
 
@@ -19,102 +18,76 @@ void printLogfileHeader(std::ostream& out) {
         << Current_TimeDateString() << ".\n";
 }
 
-bool CSpect::OpenLog(const NxsString& name, bool append) {
-    logf.clear();
-    logf.open(name, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-    if (logf) {
-        printLogfileHeader(logf);
-        logf.flush();
-    }
-    if (!logf) {
-        logf.close();
-        logf_open = false;
-        message = NxsString("\nError: Could not open the log file \"") + name + "\" for writing.";
-        PrintMessage(true);
-        return false;
-    }
-    logf_open = true;
-    return true;
-}
-
 void CSpect::HandleLog(NxsToken& token) {
     if (logfname.empty()) logfname = "loxa.log";
 
-    bool stop = false, start = false, replace = false, append = false, genfilename = false;
-    bool fileGiven = false;
-    NxsString name;
+    LogOptions options;
+    LogOptionTable().ReadAll(token, options, "Log");
+    if (options.fileGiven) options.start = true;
 
-    token.GetNextToken();
-    while (NextOption(token)) {
-        if (IsOption_YesNo_andIfTrue_GetNextToken(token, "STOp", stop)) continue;
-        if (IsOption_YesNo_andIfTrue_GetNextToken(token, "STArt", start)) continue;
-        if (IsOption_YesNo_andIfTrue_GetNextToken(token, "Replace", replace)) continue;
-        if (IsOption_YesNo_andIfTrue_GetNextToken(token, "Append", append)) continue;
-        if (IsOption_YesNo_andIfTrue_GetNextToken(token, "Genfilename", genfilename)) continue;
-        if (IsOption_andIfTrue_GetNextToken(token, "FIle", name, "a file name")) {
-            fileGiven = true;
-            continue;
-        }
-        ThrowOnUnknownOption(token, "Log");
-    }
-    if (fileGiven) start = true;
-
-    if (stop && (start || append || replace || genfilename))
+    if (options.stop && (options.start || options.append || options.replace || options.genfilename))
         ThrowError("Cannot specify STOP with any of the following START, APPEND, REPLACE, FILE",
                    token);
-    if (append && replace) ThrowError("Cannot specify APPEND and REPLACE at the same time", token);
-    if (append && genfilename)
+    if (options.append && options.replace)
+        ThrowError("Cannot specify APPEND and REPLACE at the same time", token);
+    if (options.append && options.genfilename)
         ThrowError("Cannot specify APPEND and GENFILENAME at the same time", token);
-    if (replace && genfilename)
+    if (options.replace && options.genfilename)
         ThrowError("Cannot specify REPLACE and GENFILENAME at the same time", token);
-    if (logf_open && start)
+    if (sink.IsLogOpen() && options.start)
         ThrowError(NxsString("It is not possible to open a second log file. ") +
                        "Currently logging to file \"" + logfname + "\".",
                    token);
 
     // Only now that the command is known to be valid does a new name take effect.
-    if (fileGiven) logfname = name;
+    if (options.fileGiven) logfname = options.file;
 
-    if (stop) {
-        if (logf_open) logf.close();
-        logf_open = false;
-        message = "\nLog file closed";
-        PrintMessage(true);
+    if (options.stop) {
+        sink.CloseLog();
+        sink.Line("\nLog file closed");
         return;
     }
-    if (!start) {
-        message = "Log file status remains unchanged. ";
-        if (logf_open)
-            message += NxsString("Currently logging to file \"") + logfname + "\".";
-        else
-            message += "No log file open.";
-        PrintMessage(true);
+    if (!options.start) {
+        sink.Line("Log file status remains unchanged. " +
+                  (sink.IsLogOpen() ? NxsString("Currently logging to file \"") + logfname + "\"."
+                                    : NxsString("No log file open.")));
         return;
     }
 
-    if (append) {
-        if (!OpenLog(logfname, true)) return;
-        message = NxsString("\nAppending to log file ") + logfname + ".";
-    } else if (replace) {
-        if (!OpenLog(logfname, false)) return;
-        message = NxsString("\nReplacing log file ") + logfname + ".";
-    } else if (genfilename) {
-        logfname = GeneratedFileName(logfname);
-        if (!OpenLog(logfname, false)) return;
-        message = NxsString("\nLog file ") + logfname + " opened";
-    } else {
-        const bool existed = FileExists(logfname.c_str());
-        if (existed && !UserQuery("Ok to replace?", "Log file specified already exists",
-                                  enum_uq_yes + enum_uq_no)) {
-            message = "\nLog command aborted";
-            PrintMessage(true);
-            return;
-        }
-        if (!OpenLog(logfname, false)) return;
-        message = existed ? NxsString("\nReplacing log file ") + logfname
-                          : NxsString("\nLog file ") + logfname + " opened";
+    const OutputDestination::Mode mode =
+        OutputDestination::ModeFor(options.append, options.replace, options.genfilename);
+    OutputDestination log(logfname, mode);
+    const OutputDestination::Opened opened = log.Open(sink, "Log file specified already exists");
+    if (opened == OutputDestination::Opened::declined) {
+        sink.Line("\nLog command aborted");
+        return;
     }
-    PrintMessage(true);
+    // A generated name stays the log's name for later Log commands.
+    logfname = log.Name();
+    if (opened == OutputDestination::Opened::yes) {
+        printLogfileHeader(log.Stream());
+        std::unique_ptr<OutputFile> file = log.Release();
+        if (file->Flush()) sink.OpenLog(std::move(file));
+    }
+    if (!sink.IsLogOpen()) {
+        sink.Line("\nError: Could not open the log file \"" + logfname + "\" for writing.");
+        return;
+    }
+    switch (mode) {
+    case OutputDestination::Mode::append:
+        sink.Line("\nAppending to log file " + logfname + ".");
+        break;
+    case OutputDestination::Mode::replace:
+        sink.Line("\nReplacing log file " + logfname + ".");
+        break;
+    case OutputDestination::Mode::generateName:
+        sink.Line("\nLog file " + logfname + " opened");
+        break;
+    case OutputDestination::Mode::ask:
+        sink.Line(log.Existed() ? "\nReplacing log file " + logfname
+                                : "\nLog file " + logfname + " opened");
+        break;
+    }
 }
 
 } // namespace loxa::engine

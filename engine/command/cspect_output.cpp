@@ -2,36 +2,53 @@
 
 #include <sstream>
 
-#include "engine/command/chandle_out_file.h"
+#include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
+#include "engine/command/output_destination.h"
 
 namespace loxa::engine {
 
 using nexus::NxsString;
 
-void CSpect::WriteOutput(CHandle_out_file& out, std::ostream& channel, const char* savedWhat,
+void CSpect::WriteOutput(const OutputFileOptions& options, Channel channel, const char* savedWhat,
                          const char* commandInAbort,
                          const std::function<void(std::ostream&, bool)>& write) {
-    if (!out()) {
-        write(channel, false);
-        if (logf_open) {
+    if (!options.given) {
+        if (channel == Channel::results) {
+            write(sink.Results(), false);
+        } else {
+            std::ostringstream text;
+            write(text, false);
+            sink.Console(text.str());
+        }
+        if (sink.IsLogOpen()) {
             std::ostringstream copy;
             write(copy, true);
-            WriteToLog(copy.str());
+            sink.ToLog(copy.str());
         }
         return;
     }
-    if (!out.open()) {
-        message = NxsString("\nThe ") + commandInAbort +
+    OutputDestination out(options.name, OutputDestination::ModeFor(options.append, options.replace,
+                                                                   options.genfilename));
+    const OutputDestination::Opened opened = out.Open(sink, "File specified already exists");
+    if (opened != OutputDestination::Opened::yes) {
+        if (opened == OutputDestination::Opened::declined)
+            sink.Line("\nSaving to file aborted");
+        else
+            sink.Line("\nError: Could not open the file \"" + out.Name() + "\" for writing.");
+        sink.Line(NxsString("\nThe ") + commandInAbort +
                   " command has been aborted, since the data could not be saved to the specified "
-                  "file.";
-        PrintMessage(true);
+                  "file.");
         return;
     }
-    write(out.getOstream(), false);
-    if (!out.close()) return;
-    message = NxsString(savedWhat) + " saved to\nfile: \"" + out.getFilename() + "\".\n";
-    PrintMessage(true);
+    write(out.Stream(), false);
+    out.Stream() << '\n';
+    if (!out.Close()) {
+        sink.Line("\nError: Could not write to the file \"" + out.Name() +
+                  "\"; the file is incomplete.");
+        return;
+    }
+    sink.Line(NxsString(savedWhat) + " saved to\nfile: \"" + out.Name() + "\".\n");
 }
 
 } // namespace loxa::engine

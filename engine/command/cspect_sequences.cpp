@@ -1,15 +1,14 @@
 // The global parameters (SetGlobalParameters, ShowGlobalParameters) and the sequence
 // utilities: DetBasefrequencies, PrBasefrequencies, PrSequence and PrConsensusSequence.
 
-#include <cmath>
-#include <initializer_list>
-#include <iostream>
 #include <sstream>
 
-#include "engine/analysis/canalysis.h"
-#include "engine/command/chandle_out_file.h"
+#include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
+#include "engine/core/canalysis.h"
+#include "engine/output/basefreq_table.h"
+#include "engine/output/sequence_output.h"
 
 namespace loxa::engine {
 
@@ -21,56 +20,13 @@ namespace {
 /// Alignments and consensus sequences are written in blocks of this many positions.
 constexpr unsigned POSITIONS_PER_BLOCK = 50;
 
-/// A keyword value of an option and what it stands for.
-struct KeywordValue {
-    const char* keyword;
-    unsigned value;
-};
-
-/**
- * @brief Reads the options of a Pr... command up to its ";": the output-file options, then
- * "FOrmat" with one of @p formats (tested in order, by the value abbreviation rule).
- *
- * @return the format given last, or @p defaultFormat. An unknown format word raises the
- * unknown-keyword error, any other option the unknown-option error of @p commandName.
- */
-unsigned readOutputOptions(NxsToken& token, CHandle_out_file& out, const char* commandName,
-                           const char* expecting, std::initializer_list<KeywordValue> formats,
-                           unsigned defaultFormat) {
-    unsigned format = defaultFormat;
-    token.GetNextToken();
-    while (NextOption(token)) {
-        if (out.isOutFileToken(token)) continue;
-        NxsString value;
-        if (!IsOption_andIfTrue_GetNextToken(token, "FOrmat", value, expecting))
-            ThrowOnUnknownOption(token, commandName);
-        const KeywordValue* chosen = nullptr;
-        for (const KeywordValue& f : formats) {
-            if (value.IsCapAbbreviation(f.keyword)) {
-                chosen = &f;
-                break;
-            }
-        }
-        if (!chosen) ThrowOnUnknownOptionValue(token, "format", value);
-        format = chosen->value;
-    }
-    return format;
-}
-
-/// Whether @p text is read as a number that is not finite: "nan", "inf", or one too large
-/// for a double. Such a value is no threshold, however it is spelled.
-bool isNonFiniteNumber(const std::string& text) {
-    double v = 0;
-    return ReadRealNumber(text, v) && !std::isfinite(v);
-}
-
 /**
  * @brief Whether @p analysis has positions to write: none of the sequence formats can hold
  * sequences of length 0 (NEXUS demands NCHAR > 0). Prints why not.
  */
 bool hasPositions(const CAnalysis& analysis) {
     if (analysis.GetNumPos() > 0) return true;
-    analysis.PrintMessage("Error: Every character of the current data set is excluded, so there "
+    analysis.Sink().Error("Error: Every character of the current data set is excluded, so there "
                           "is no sequence to write.\n");
     return false;
 }
@@ -80,65 +36,25 @@ bool hasPositions(const CAnalysis& analysis) {
 void CSpect::PrintGlobalParameters(const char* heading, const char* prefix, unsigned flag) {
     std::ostringstream text;
     text << heading;
-    CAnalysis::parameters.Show(text, prefix, flag);
-    message = text.str();
-    PrintMessage(false);
+    globalParameters.Show(text, prefix, flag);
+    sink.Message(text.str());
 }
 
 void CSpect::HandleSetGlobalParameters(NxsToken& token) {
     // Whatever follows, the next analysis is built with the parameters then in force.
     PurgeAnalysis();
+    // Each value is stored as it is read: those before an error stay.
     token.GetNextToken();
     while (NextOption(token)) {
-        NxsString value;
-        unsigned changed = 0;
-        if (IsOption_andIfTrue_GetNextToken(token, "Gapmode", value, "'NewState' or 'Missing'")) {
-            unsigned mode = CAnalysis_Parameters::gapMode_newState;
-            if (value.IsCapAbbreviation("Newstate"))
-                mode = CAnalysis_Parameters::gapMode_newState;
-            else if (value.IsCapAbbreviation("Missing"))
-                mode = CAnalysis_Parameters::gapMode_missing;
-            else
-                ThrowError(NxsString("Error: Unknown or ambiguous keyword \"") + value +
-                               "\" has been encountered as value of the \"GapMode\" parameter. ",
-                           token);
-            CAnalysis::parameters.Set(CAnalysis_Parameters::flag_gapMode, mode);
-            changed = CAnalysis_Parameters::flag_gapMode;
-        } else if (IsOption_andIfTrue_GetNextToken(token, "ConsensusThreshold", value,
-                                                   "a real number in the range 0..1",
-                                                   NxsToken::plusMinusNoPunctuation)) {
-            const auto outOfRange = [&](const NxsString& shown) {
-                ThrowError(NxsString("\nError: The global parameter \"consensusThreshold\" must "
-                                     "be a real number in the range 0..1, but found "
-                                     "\"ConsensusThreshold = ") +
-                               shown + "\".",
-                           token);
-            };
-            if (isNonFiniteNumber(value)) outOfRange(value);
-            double threshold = 0;
-            try {
-                threshold = value.ConvertToDouble();
-            } catch (const NxsString::NxsX_NotADouble&) {
-                ThrowError(
-                    NxsString("Error: Expecting a real number in the range 0..1 but found \"") +
-                        value + "\".",
-                    token);
-            }
-            if (threshold < 0 || threshold > 1) {
-                NxsString shown;
-                shown += threshold;
-                outOfRange(shown);
-            }
-            CAnalysis::parameters.Set(CAnalysis_Parameters::flag_consensusThreshold, threshold);
-            changed = CAnalysis_Parameters::flag_consensusThreshold;
-        } else {
+        const auto* option = SetGlobalParametersOptionTable().Read(token, globalParameters);
+        if (!option) {
             NxsString msg("Error: Parameter \"");
             msg += ReadOptionAsWritten(token);
             msg += "\" unknown.\nIt could be that you have forgotten a \";\" to separate two "
                    "successive commands.";
             ThrowError(msg, token);
         }
-        PrintGlobalParameters("", "Parameter value has been changed: ", changed);
+        PrintGlobalParameters("", "Parameter value has been changed: ", option->id);
     }
 }
 
@@ -155,48 +71,42 @@ void CSpect::HandleDetermineBasefrequencies(NxsToken& token) {
 }
 
 void CSpect::HandleOutputBasefrequencies(NxsToken& token) {
-    CHandle_out_file out(*this);
-    const unsigned flag = readOutputOptions(
-        token, out, "PrBasefrequencies",
-        "'absFrequencies', 'relFrequencies', 'relFrequenciesOnlyAT', or 'relFrequenciesOnlyCG'",
-        {{"AbsFrequencies", CAnalysis::basefreq_abs},
-         {"RelFrequencies", CAnalysis::basefreq_rel},
-         {"RELFREQUENCIESONLYCg", CAnalysis::basefreq_relCG},
-         {"RELFREQUENCIESONLYAt", CAnalysis::basefreq_relAT}},
-        CAnalysis::basefreq_rel);
+    BasefreqOutputOptions options;
+    PrBasefrequenciesOptionTable().ReadAll(token, options, "PrBasefrequencies");
     if (!RequestAnalysis(token)) return;
     if (!analysis->AreBasefreqAnalysed()) analysis->AnalyseBasefrequencies();
     // Refused before a file is opened, so that no empty file is reported as saved.
-    if (!analysis->CanOutputBasefrequencies(flag)) return;
-    WriteOutput(out, std::cout, "Basefrequencies", "(PrBasefrequencies)",
-                [&](std::ostream& os, bool) { analysis->OutputBasefrequencies(os, flag); });
+    if (!CanOutputBasefrequencies(*analysis, options.table)) return;
+    WriteOutput(
+        options.output, Channel::results, "Basefrequencies", "(PrBasefrequencies)",
+        [&](std::ostream& os, bool) { OutputBasefrequencies(os, *analysis, options.table); });
 }
 
 void CSpect::HandleOutputSequences(NxsToken& token) {
-    CHandle_out_file out(*this);
-    const unsigned format =
-        readOutputOptions(token, out, "PrSequences", "'nexus', 'fasta', or 'phylip'",
-                          {{"Nexus", CAnalysis::format_nexus},
-                           {"Fasta", CAnalysis::format_fasta},
-                           {"Phylip", CAnalysis::format_phylip}},
-                          CAnalysis::format_nexus);
+    SequenceOutputOptions options;
+    PrSequenceOptionTable().ReadAll(token, options, "PrSequences");
     if (!RequestAnalysis(token) || !hasPositions(*analysis)) return;
-    WriteOutput(out, std::cout, "Sequence information", "(PrSequences)",
+    unsigned unnamed = 0;
+    WriteOutput(options.output, Channel::results, "Sequence information", "(PrSequences)",
                 [&](std::ostream& os, bool) {
-                    analysis->OutputAllSequences(os, format, POSITIONS_PER_BLOCK);
+                    unnamed =
+                        OutputAllSequences(os, *analysis, options.format, POSITIONS_PER_BLOCK);
                 });
+    if (unnamed > 0)
+        sink.Line("Warning: " + std::to_string(unnamed) +
+                  (unnamed == 1 ? " cell holds" : " cells hold") +
+                  " several states that no single letter names (a polymorphism of standard "
+                  "data, or a set that no ambiguity code stands for); written as missing data. "
+                  "Write the sequences as NEXUS to keep them.");
 }
 
 void CSpect::HandleOutputConsensusSequence(NxsToken& token) {
-    CHandle_out_file out(*this);
-    const unsigned format =
-        readOutputOptions(token, out, "PrConsensusSequence", "'nexus' or 'fasta'",
-                          {{"Nexus", CAnalysis::format_nexus}, {"Fasta", CAnalysis::format_fasta}},
-                          CAnalysis::format_nexus);
+    SequenceOutputOptions options;
+    PrConsensusSequenceOptionTable().ReadAll(token, options, "PrConsensusSequence");
     if (!RequestAnalysis(token) || !hasPositions(*analysis)) return;
-    WriteOutput(out, std::cout, "Consensus sequence", "(PrConsensusSequence)",
+    WriteOutput(options.output, Channel::results, "Consensus sequence", "(PrConsensusSequence)",
                 [&](std::ostream& os, bool) {
-                    analysis->OutputConsensusSequence(os, format, POSITIONS_PER_BLOCK);
+                    OutputConsensusSequence(os, *analysis, options.format, POSITIONS_PER_BLOCK);
                 });
 }
 

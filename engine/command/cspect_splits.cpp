@@ -3,9 +3,10 @@
 
 #include <sstream>
 
-#include "engine/analysis/canalysis.h"
 #include "engine/command/cspect.h"
-#include "engine/command/options.h"
+#include "engine/command/option_reader.h"
+#include "engine/core/canalysis.h"
+#include "engine/splits/analysis_splits.h"
 
 namespace loxa::engine {
 
@@ -15,20 +16,19 @@ using nexus::NxsToken;
 void CSpect::HandleComputeSplits(NxsToken& token) {
     DemandCommandEnd(token, "CompSplits");
     if (!RequestAnalysis(token)) return;
-    if (analysis->AreSplitsAnalysed()) {
-        message = "Splits have already been computed for the current data.";
-        PrintMessage(true);
+    if (AreSplitsAnalysed(*analysis)) {
+        sink.Line("Splits have already been computed for the current data.");
         return;
     }
-    analysis->InitSplits();
-    analysis->ComputeSplits();
+    InitSplits(*analysis);
+    ComputeSplits(*analysis);
 }
 
 void CSpect::HandleShowSplits(NxsToken& token) {
     if (!analysis)
         ThrowError("Before showing splits, splits have to be analysised. Found: analysis == NULL",
                    token);
-    if (!analysis->AreSplitsAnalysed())
+    if (!AreSplitsAnalysed(*analysis))
         ThrowError("Before showing splits, splits have to be analysised.\n In the analysis "
                    "object, the splits have not yet been analysed.",
                    token);
@@ -36,23 +36,19 @@ void CSpect::HandleShowSplits(NxsToken& token) {
     token.GetNextToken();
     std::ostringstream out;
     if (!NextOption(token)) {
-        analysis->printSplitsMap_deb(out);
+        printSplitsMap_deb(out, *analysis);
     } else {
         const NxsString value = token.GetToken();
         unsigned pos = 0;
-        try {
-            pos = value.ConvertToUnsigned();
-        } catch (const NxsString::NxsX_NotAnUnsigned&) {
+        if (!ReadWholeNumber(value, pos))
             ThrowError(NxsString("Error: Expecting the number of a position (a non negative "
                                  "integer) in the \"ShowSplits\" command, but found \"") +
                            value + "\" instead.",
                        token);
-        }
         DemandCommandEnd(token, "ShowSplits");
-        analysis->printSplitsData_deb(out, pos);
+        printSplitsData_deb(out, *analysis, pos);
     }
-    message = out.str();
-    PrintMessage(false);
+    sink.Message(out.str());
 }
 
 } // namespace loxa::engine

@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "nexus/nxsdatablock.h"
 #include "nexus/nxsreader.h"
@@ -13,12 +14,13 @@
 
 namespace loxa::nexus::testing {
 
-/// A reader that keeps the last error it was told about.
+/// A reader that keeps the last error it was told about, and every notice.
 class ErrorKeepingReader : public NxsReader {
 public:
     std::string error;
     long line = 0;
     long col = 0;
+    std::vector<std::string> notices;
 
     /// Executes @p text (without the #NEXUS line); true when no error was reported.
     bool Run(const std::string& text) {
@@ -34,6 +36,8 @@ public:
         line = l;
         col = c;
     }
+
+    void NexusNotice(NxsString msg) override { notices.push_back(msg); }
 
     static std::string Report(NxsBlock& b) {
         std::ostringstream out;

@@ -85,13 +85,19 @@ TEST(NxsCharactersBlock, FormatSwitchesTakeYesOrNo) {
         {"nolabels", false, false, false, false, false},
         {"labels=no", false, false, false, false, false},
         {"nolabels labels", false, false, true, false, false},
+        {"nolabels labels=left", false, false, true, false, false},
+        {"labels=Left interleave", true, false, true, false, false},
         {"tokens", false, false, true, true, false},
         {"tokens=no", false, false, true, false, false},
         {"tokens notokens", false, false, true, false, false},
         {"respectcase=yes missing=?", false, false, true, false, true},
         {"missing=? respectcase=no", false, false, true, false, false},
+        {"respectcase", false, false, true, false, true},
+        {"respectcase=no missing=? respectcase=no", false, false, true, false, false},
         // Unknown subcommands are passed over with their values.
         {"gapmode=missing interleave", true, false, true, false, false},
+        {"gapmode interleave", true, false, true, false, false},
+        {"gapmode=(missing newstate) transpose", false, true, true, false, false},
         {"items=states statesformat=statespresent labels", false, false, true, false, false},
     };
     for (const auto& c : cases) {
@@ -121,7 +127,32 @@ TEST(NxsCharactersBlock, FormatErrors) {
         {"symbols=\"01\" respectcase=yes",
          "RESPECTCASE must be specified before MISSING, GAP, SYMBOLS, and MATCHCHAR in FORMAT "
          "command"},
+        {"respectcase missing=? respectcase=no",
+         "RESPECTCASE must be specified before MISSING, GAP, SYMBOLS, and MATCHCHAR in FORMAT "
+         "command"},
+        {"gap=- respectcase",
+         "RESPECTCASE must be specified before MISSING, GAP, SYMBOLS, and MATCHCHAR in FORMAT "
+         "command"},
+        {"matchchar=. respectcase",
+         "RESPECTCASE must be specified before MISSING, GAP, SYMBOLS, and MATCHCHAR in FORMAT "
+         "command"},
         {"interleave=maybe", "Expecting YES or NO after INTERLEAVE= but found maybe instead"},
+        {"respectcase=maybe", "Expecting YES or NO after RESPECTCASE= but found maybe instead"},
+        {"labels=2", "Expecting YES, NO or LEFT after LABELS= but found 2 instead"},
+        {"labels=right",
+         "LABELS=RIGHT (labels at the ends of the rows) is not supported: write each row's label "
+         "at its start (LABELS=LEFT)"},
+        {"transpose=", "Expecting YES or NO after TRANSPOSE= but found ; instead"},
+        {"tokens=on", "Expecting YES or NO after TOKENS= but found on instead"},
+        {"gap -", "Expecting '=' after keyword GAP but found - instead"},
+        {"matchchar .", "Expecting '=' after keyword MATCHCHAR but found . instead"},
+        {"missing=(", "MISSING symbol specified cannot be a punctuation token (( was specified)"},
+        {"missing=' '",
+         "MISSING symbol specified cannot be a whitespace character (  was specified)"},
+        {"matchchar=' '",
+         "MATCHCHAR symbol specified cannot be a whitespace character (  was specified)"},
+        {"matchchar=..", "MATCHCHAR symbol should be a single character, but .. was specified"},
+        {"datatype=", "; is not a valid DATATYPE within a CHARACTERS block"},
         {"missing ?", "Expecting '=' after keyword MISSING but found ? instead"},
         {"missing=xy", "MISSING symbol should be a single character, but xy was specified"},
         {"gap=(", "GAP symbol specified cannot be a punctuation token (( was specified)"},
@@ -142,9 +173,23 @@ TEST(NxsCharactersBlock, FormatErrors) {
         {"missing=? equate=\"?=0\"",
          "EQUATE symbol specified (?) is not valid; must not be same as missing, \nmatchchar, gap, "
          "state symbols, or any of the following: ()[]{}/\\,;:=*'\"`<>^"},
+        {"gap=- equate=\"-=A\"",
+         "EQUATE symbol specified (-) is not valid; must not be same as missing, \nmatchchar, gap, "
+         "state symbols, or any of the following: ()[]{}/\\,;:=*'\"`<>^"},
+        {"matchchar=. equate=\".=A\"",
+         "EQUATE symbol specified (.) is not valid; must not be same as missing, \nmatchchar, gap, "
+         "state symbols, or any of the following: ()[]{}/\\,;:=*'\"`<>^"},
+        {"equate=\"^=A\"",
+         "EQUATE symbol specified (^) is not valid; must not be same as missing, \nmatchchar, gap, "
+         "state symbols, or any of the following: ()[]{}/\\,;:=*'\"`<>^"},
+        {"equate=\"*=A\"",
+         "EQUATE symbol specified (*) is not valid; must not be same as missing, \nmatchchar, gap, "
+         "state symbols, or any of the following: ()[]{}/\\,;:=*'\"`<>^"},
         {"items=counts", "Sorry, only ITEMS=STATES supported at this time"},
         {"items states", "Expecting '=' after keyword ITEMS but found states instead"},
         {"statesformat=count", "Sorry, only STATESFORMAT=STATESPRESENT supported at this time"},
+        {"statesformat statespresent",
+         "Expecting '=' after keyword STATESFORMAT but found statespresent instead"},
         {"datatype=continuous notokens", "TOKENS must be defined for DATATYPE=CONTINUOUS"},
         {"datatype=dna tokens", "TOKENS not allowed for the DATATYPEs DNA, RNA, or NUCLEOTIDE"},
         {"missing=", "MISSING symbol specified cannot be a punctuation token (; was specified)"},
@@ -153,8 +198,14 @@ TEST(NxsCharactersBlock, FormatErrors) {
         EXPECT_EQ(charactersError(std::string(" dimensions nchar=2; format ") + c.format + ";"),
                   c.error)
             << c.format;
-    EXPECT_EQ(charactersError(" dimensions nchar=2; format datatype=dna missing="),
-              "Unexpected end of file encountered");
+    for (const char* cut : {"datatype=dna missing=", "interleave", "gapmode=", "gapmode",
+                            "equate=\"r={AG}", "symbols=\"01"})
+        EXPECT_EQ(charactersError(std::string(" dimensions nchar=2; format ") + cut),
+                  "Unexpected end of file encountered")
+            << cut;
+    TestReader data;
+    data.Run("begin data; dimensions ntax=1 nchar=1; format datatype=mixed;");
+    EXPECT_EQ(data.error, "mixed is not a valid DATATYPE within a DATA block");
     EXPECT_EQ(charactersError(" dimensions nchar=2; format respectcase missing=?; end;"), "");
 
     // Only symbols that are new count against the room: 72 for DNA.

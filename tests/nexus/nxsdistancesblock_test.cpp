@@ -122,6 +122,19 @@ TEST(NxsDistancesBlock, FormatAndDimensionsAreKept) {
     EXPECT_FALSE(b.IsInterleave());
     EXPECT_EQ(b.GetMissingSymbol(), '?');
     EXPECT_EQ(report(b), std::string("\nDISTANCES block contains 2 taxa\n") + kHeaderLower);
+
+    // The switches come in pairs; the last one given holds.
+    ASSERT_EQ(readBlock(b, "; format nolabels labels interleave nointerleave nodiagonal diagonal "
+                           "triangle=Both; end;"),
+              "");
+    EXPECT_TRUE(b.IsLabels());
+    ASSERT_EQ(readBlock(b, "; format labels=no; end;"), "");
+    EXPECT_FALSE(b.IsLabels());
+    ASSERT_EQ(readBlock(b, "; format nolabels labels=left; end;"), "");
+    EXPECT_TRUE(b.IsLabels());
+    EXPECT_FALSE(b.IsInterleave());
+    EXPECT_TRUE(b.IsDiagonal());
+    EXPECT_TRUE(b.IsRectangular());
 }
 
 TEST(NxsDistancesBlock, ReportLowerTriangle) {
@@ -311,6 +324,13 @@ TEST(NxsDistancesBlock, Errors) {
          "Missing data symbol specified (xy) is invalid (must be a single character)", false},
         {"; format interleaved;",
          "Token specified (interleaved) is an invalid subcommand for the FORMAT command", false},
+        {"; format diagonal=yes;",
+         "Token specified (=) is an invalid subcommand for the FORMAT command", false},
+        {"; format missing x;", "Expecting '=' but found x instead", false},
+        {"; format labels=right;",
+         "LABELS=RIGHT (labels at the ends of the rows) is not supported: write each row's label "
+         "at its start (LABELS=LEFT)",
+         false},
         {"; taxlabels a;",
          "NEWTAXA must have been specified in DIMENSIONS command to use the TAXLABELS command in "
          "a DISTANCES block",

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <ios>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -30,6 +31,7 @@ public:
     /// What the import wrote on the console, and what it left of the typed answers.
     std::string prompts;
     std::string rest;
+    std::vector<std::string> notices;
 
     Importer() {
         Add(&taxa);
@@ -38,14 +40,14 @@ public:
 
     /// Imports @p text as @p format; @p answers is what the user types. True without error.
     bool Run(const std::string& text, sourceFormatEnum format, const std::string& answers = "",
-             ImportDataTypeOptionsEnum type = dna) {
+             std::optional<DataTypesEnum> type = dna) {
         std::istringstream in(text);
         NxsToken token(in);
         return Run(token, format, answers, type);
     }
 
     bool Run(NxsToken& token, sourceFormatEnum format, const std::string& answers = "",
-             ImportDataTypeOptionsEnum type = dna) {
+             std::optional<DataTypesEnum> type = dna) {
         error.clear();
         std::istringstream console(answers);
         std::ostringstream out;
@@ -61,6 +63,7 @@ public:
     }
 
     void NexusError(NxsString msg, file_pos, long, long) override { error = msg; }
+    void NexusNotice(NxsString msg) override { notices.push_back(msg); }
 
     /// Each row as label + ":" + cells: ? missing, - gap, {..} a state set.
     Rows Matrix() const {
@@ -146,7 +149,7 @@ TEST(NxsImportClustal, FilesAsAlignmentProgramsWriteThem) {
         const char* what;
         std::string text;
         const char* answers;
-        NxsReader::ImportDataTypeOptionsEnum type;
+        DataTypesEnum type;
         Rows rows;
     } cases[] = {
         {"two blocks, CRLF line ends",
@@ -259,7 +262,7 @@ TEST(NxsImportClustal, BadFiles) {
             {"a row shorter than the first of its block", "CLUSTAL\n\nseq1 ACGTAC 6\nseq2 ACG 3\n",
              "Each line within an interleave page must comprise the same number of characters"},
             {"? is not the missing symbol", "CLUSTAL\n\nseq1 AC?TAC\nseq2 ACGTAC\n",
-             "State specified (?) for taxon 1, character 3, not found in list of valid symbols"},
+             "The character ? (taxon seq1, position 3) is not a residue code"},
             {"conservation marks followed by residues", "CLUSTAL\n\nseq1 ACGTAC\n** ACGTAC\n",
              "A line that begins with the conservation marks ** holds other characters; a taxon "
              "label cannot consist of the characters *, : and . alone"},
@@ -310,6 +313,17 @@ TEST(NxsImportFasta, ReadsWrappedRecordsWithTheirNames) {
     EXPECT_EQ(r.data.GetMissingSymbol(), 'X');
 }
 
+TEST(NxsImportFasta, RecordsWhoseNamesBeginAlikeAreNamedByTheirWholeHeaders) {
+    Importer r;
+    ASSERT_TRUE(r.Run(">Morelia viridis voucher A12, cytochrome b gene  \nACGT\n"
+                      ">Morelia\tspilota voucher B7\nACGA\n"
+                      ">Python_regius\nACGG\n",
+                      fasta_format))
+        << r.error;
+    EXPECT_EQ(r.Matrix(), (Rows{"Morelia viridis voucher A12, cytochrome b gene:ACGT",
+                                "Morelia spilota voucher B7:ACGA", "Python regius:ACGG"}));
+}
+
 TEST(NxsImportFasta, BadFiles) {
     ExpectRefused(
         fasta_format, "",
@@ -330,13 +344,15 @@ TEST(NxsImportFasta, BadFiles) {
              "instead"},
             {"header without a name", ">a\nAC\n>  \nAC\n",
              "The FASTA header on line 3 holds no sequence name"},
-            {"names repeated", ">a\nAC\n>a x\nAC\n",
-             "Data for this taxon (a) has already been saved"},
+            {"headers repeated", ">a\nAC\n>b x\nAC\n>a\nAG\n>b x\nAT\n>c\nAA\n>b  x \nAC\n>a\nAC\n",
+             "The FASTA file holds records with the same header: a (records 1, 3 and 7); b x "
+             "(records 2 and 4). Every sequence needs a name of its own: give each record a "
+             "header that differs from the others."},
             {"headers only", ">a\n>b\n", "The file holds no residues"},
-            {"a residue unknown", ">a\nACGT\n>b\nACJT\n",
-             "State specified (J) for taxon 2, character 3, not found in list of valid symbols"},
+            {"a residue unknown", ">a\nACGT\n>b\nAC!T\n",
+             "The character ! (taxon b, position 3) is not a residue code"},
             {"state sets are not FASTA", ">a\nA(C)G\n>b\nAACGG\n",
-             "State specified (() for taxon 1, character 2, not found in list of valid symbols"},
+             "The character ( (taxon a, position 2) is not a residue code"},
         });
 }
 
@@ -383,6 +399,31 @@ TEST(NxsImportPhylip, SequentialAndInterleavedWithStrictOrRelaxedNames) {
          withCrLf("2 8\nHomo_sapiens_long_name ACGT\nPan_troglodytes ACGA\nAAAA\nCCCC\n"),
          {"Homo sapiens long name:ACGTAAAA", "Pan troglodytes:ACGACCCC"},
          true},
+        {"sequential, strict names, indented continuation lines",
+         "   2   25\n"
+         "Homo_sapieACGTACGTAC\n"
+         "          ACGTACGTAC\n"
+         "          ACGTA\n"
+         "Pan_troglo ACGTACGTAC\n"
+         "           TTTTTTTTTT\n"
+         "           CCCCC\n",
+         {"Homo sapie:ACGTACGTACACGTACGTACACGTA", "Pan troglo:ACGTACGTACTTTTTTTTTTCCCCC"},
+         false},
+        {"interleaved, relaxed names repeated in every block",
+         "3 14\n"
+         "Homo_sapiens    ACGTACGTAC\n"
+         "Pan             ACGTACGTAA\n"
+         "Gorilla_gorilla ACGTACGTAG\n"
+         "\n"
+         "Homo_sapiens    ACGT\n"
+         "Pan             ACG-\n"
+         "Gorilla_gorilla AC??\n",
+         {"Homo sapiens:ACGTACGTACACGT", "Pan:ACGTACGTAAACG-", "Gorilla gorilla:ACGTACGTAGAC??"},
+         true},
+        {"interleaved, strict names repeated in every block",
+         "2 8\nHomo sapieACGT\nPan       ACGA\n\nHomo sapieTTTT\nPan       CCCC\n",
+         {"Homo sapie:ACGTTTTT", "Pan:ACGACCCC"},
+         true},
         {"one line per taxon, no line end at the end",
          "2 4\na ACGT\nb AC-T",
          {"a:ACGT", "b:AC-T"},
@@ -422,6 +463,13 @@ TEST(NxsImportPhylip, BadFiles) {
              "The sequence of taxon b has 4 characters, but the header of the PHYLIP file gives 8"},
             {"truncated in a wrapped sequence", "2 8\na ACGT\nACGT\nb ACGT\n",
              "The PHYLIP file ends inside the sequence of taxon b, after 4 of its 8 characters"},
+            {"a repeated name misspelt", "2 8\nHomo ACGT\nPan ACGT\nHomo ACGT\nPam ACGT\n",
+             "Line 5 of the PHYLIP file does not begin with the name Pan, which the other blocks "
+             "repeat at the start of the lines of that taxon"},
+            {"a row short in a file that repeats its names",
+             "2 8\nHomo ACGT\nPan ACGT\nHomo ACGT\nPan ACG\n",
+             "The sequence of taxon Pan has 7 characters, but the header of the PHYLIP file gives "
+             "8"},
             {"names repeated", "2 4\na ACGT\na ACGT\n",
              "Data for this taxon (a) has already been saved"},
             {"strict names that read alike", "2 4\na_b       ACGT\na b       ACGT\n",
@@ -440,13 +488,109 @@ TEST(NxsImportPhylip, BadFiles) {
             {"a word for the number of characters", "2 four\n",
              "Expecting the number of characters, a whole number from 1 to 2147483647, after the "
              "number of taxa on the first line of the PHYLIP file, but found four instead"},
-            {"a residue unknown", "2 4\na AC!T\nb ACGT\n",
-             "State specified (!) for taxon 1, character 3, not found in list of valid symbols"},
+            {"a residue unknown", "2 4\na AC.T\nb ACGT\n",
+             "The character . (taxon a, position 3) is not a residue code"},
         });
 }
 
 // ---------------------------------------------------------------------------------------
 // All formats
+
+TEST(NxsImport, TheLettersDecideTheDataType) {
+    const char* const asDna =
+        "The sequences hold nucleotide codes only: read as DNA. Give datatype=protein to read "
+        "them as protein.";
+    const struct {
+        sourceFormatEnum format;
+        std::string text;
+        const char* answers;
+        DataTypesEnum type;
+        Rows rows;
+        const char* notice;
+    } cases[] = {
+        {fasta_format,
+         ">a\nACGTRYX-?\n>b\nacgtkmswn\n",
+         "",
+         NxsReader::dna,
+         {"a:ACGT{AG}{CT}{ACGT}-?", "b:ACGT{GT}{AC}{CG}{AT}{ACGT}"},
+         asDna},
+        {fasta_format,
+         ">a\nACGU\n>b\nAUGY\n",
+         "",
+         NxsReader::rna,
+         {"a:ACGU", "b:AUG{CU}"},
+         "The sequences hold nucleotide codes only: read as RNA. Give datatype=protein to read "
+         "them as protein."},
+        // M and K are nucleotide codes as well, but E is not.
+        {fasta_format,
+         ">a\nACGTMK\n>b\nACGTNE\n",
+         "",
+         NxsReader::protein,
+         {"a:ACGTMK", "b:ACGTNE"},
+         "The sequences hold letters that are not nucleotide codes, the first being the letter "
+         "E (taxon b, position 6): read as protein."},
+        {phylip_format,
+         "2 5\nhba MVLSX\nhbb MV-B*\n",
+         "",
+         NxsReader::protein,
+         {"hba:MVLS?", "hbb:MV-{DN}*"},
+         "The sequences hold letters that are not nucleotide codes, the first being the letter "
+         "L (taxon hba, position 3): read as protein."},
+        {clustal_format,
+         "CLUSTAL\n\nseq1 MKVZ 4\nseq2 ACGT 4\n",
+         "2 4",
+         NxsReader::protein,
+         {"seq1:MKV{EQ}", "seq2:ACGT"},
+         "The sequences hold letters that are not nucleotide codes, the first being the letter "
+         "Z (taxon seq1, position 4): read as protein."},
+        {clustal_format,
+         "CLUSTAL\n\nseq1 ACGTN 5\nseq2 ACGTR 5\n",
+         "2 5",
+         NxsReader::dna,
+         {"seq1:ACGT{ACGT}", "seq2:ACGT{AG}"},
+         asDna},
+    };
+    for (const auto& c : cases) {
+        Importer r;
+        ASSERT_TRUE(r.Run(c.text, c.format, c.answers, std::nullopt)) << c.text << ": " << r.error;
+        EXPECT_EQ(r.data.GetDataType(), c.type) << c.text;
+        EXPECT_EQ(r.Matrix(), c.rows) << c.text;
+        EXPECT_EQ(r.notices, std::vector<std::string>{c.notice}) << c.text;
+    }
+    // A data type given is not announced.
+    Importer r;
+    ASSERT_TRUE(r.Run(">a\nACGT\n>b\nACGA\n", fasta_format, "", NxsReader::protein)) << r.error;
+    EXPECT_EQ(r.Matrix(), (Rows{"a:ACGT", "b:ACGA"}));
+    EXPECT_TRUE(r.notices.empty());
+}
+
+TEST(NxsImport, LettersThatContradictTheDataType) {
+    const char* const hint = " code: give the data type of the file with datatype=dna or "
+                             "datatype=protein, or leave datatype= out to have it decided from "
+                             "the letters";
+    const struct {
+        const char* text;
+        std::optional<DataTypesEnum> type;
+        std::string error;
+    } cases[] = {
+        {">a\nACGT\n>b\nMKVE\n", NxsReader::dna,
+         std::string("The letter E (taxon b, position 4) is not a DNA") + hint},
+        {">a\nACGU\n>b\nACGA\n", NxsReader::protein,
+         std::string("The letter U (taxon a, position 4) is not a protein") + hint},
+        {">a\nMKVL\n>b\nMKJL\n", std::nullopt,
+         "The letter J (taxon b, position 3) is not an amino-acid code, while other letters are "
+         "not nucleotide codes: the sequences fit no data type"},
+        {">a\nACGT\n>b\nACGU\n", std::nullopt,
+         "The letter U (taxon b, position 4) is not a DNA code, while other cells hold T: one "
+         "alignment cannot hold both T and U"},
+    };
+    for (const auto& c : cases) {
+        Importer r;
+        EXPECT_FALSE(r.Run(c.text, fasta_format, "", c.type)) << c.text;
+        EXPECT_EQ(r.error, c.error) << c.text;
+        EXPECT_FALSE(r.data.HasMatrix()) << c.text;
+    }
+}
 
 TEST(NxsImport, ReplacesTheTaxaAndLeavesNexusReadingAsItWas) {
     Importer r;
@@ -468,7 +612,7 @@ TEST(NxsImport, ReplacesTheTaxaAndLeavesNexusReadingAsItWas) {
 TEST(NxsImport, UnsupportedFormatsAndTypes) {
     const struct {
         sourceFormatEnum format;
-        NxsReader::ImportDataTypeOptionsEnum type;
+        DataTypesEnum type;
         const char* error;
     } cases[] = {
         {gb_format, NxsReader::dna, "Import of GenBank files is not supported"},
@@ -483,8 +627,7 @@ TEST(NxsImport, UnsupportedFormatsAndTypes) {
     }
     // No format is the Clustal reader, no data type DNA.
     Importer r;
-    EXPECT_TRUE(r.Run(kTwoBlocks, undefined_format, "2 14", NxsReader::undefined_datatype))
-        << r.error;
+    EXPECT_TRUE(r.Run(kTwoBlocks, undefined_format, "2 14", std::nullopt)) << r.error;
     EXPECT_EQ(r.data.GetDataType(), NxsCharactersBlock::dna);
 }
 
@@ -537,7 +680,10 @@ TEST(NxsImport, GarbageNeverCrashesOrHangs) {
             for (const char* prefix : {"", "CLUSTAL\n\n", ">a\n", "3 5\n"}) {
                 Importer r;
                 try {
-                    if (r.Run(prefix + text, format, "3 5"))
+                    // Every other file has its data type decided from its letters.
+                    const std::optional<DataTypesEnum> type =
+                        round % 2 ? std::nullopt : std::optional(NxsReader::dna);
+                    if (r.Run(prefix + text, format, "3 5", type))
                         EXPECT_TRUE(r.data.HasMatrix());
                     else
                         EXPECT_FALSE(r.error.empty());

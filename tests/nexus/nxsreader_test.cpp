@@ -2,13 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "assumptions_test_reader.h"
+#include "nexus/nxsassumptionsblock.h"
 #include "nexus/nxsblock.h"
+#include "nexus/nxscharactersblock.h"
+#include "nexus/nxsdatablock.h"
+#include "nexus/nxsdistancesblock.h"
 #include "nexus/nxsexception.h"
+#include "nexus/nxssetsblock.h"
+#include "nexus/nxstaxablock.h"
 #include "nexus/nxstoken.h"
+#include "nexus/nxstreesblock.h"
 
 namespace loxa::nexus {
 namespace {
@@ -23,21 +32,15 @@ public:
         ++resets;
     }
     void Read(NxsToken& token) override {
-        isEmpty = false;
-        isUserSupplied = true;
-        DemandBlockNameSemicolon(token);
-        for (;;) {
-            token.GetNextToken();
-            DemandNotEOF(token);
-            if (token.Equals("FAIL")) ThrowError("FAIL met", token);
-            if (token.Equals("WORD")) {
-                token.GetNextToken();
-                words.push_back(token.GetToken());
-                DemandEndSemicolon(token, "Expecting ';' after WORD, but found ");
-            } else if (HandleEndOrUnknownCommand(token)) {
-                return;
-            }
-        }
+        static constexpr Command<WordsBlock> commands[] = {{"FAIL", &WordsBlock::HandleFail},
+                                                           {"WORD", &WordsBlock::HandleWord}};
+        ReadCommands(token, commands, &WordsBlock::HandleEndCommand);
+    }
+    void HandleFail(NxsToken& token) { ThrowError("FAIL met", token); }
+    void HandleWord(NxsToken& token) {
+        token.GetNextToken();
+        words.push_back(token.GetToken());
+        DemandEndSemicolon(token, "Expecting ';' after WORD, but found ");
     }
 
     /// Keeps the first word of the file; the word FAIL raises an error.
@@ -207,7 +210,7 @@ TEST(NxsReader, ImportGoesToTheBlockOfItsKind) {
     reader.Add(&data);
 
     const NxsReader::ImportOptionsStruct none;
-    EXPECT_EQ(none.datatype, NxsReader::undefined_datatype);
+    EXPECT_FALSE(none.datatype.has_value());
     EXPECT_EQ(none.kind, NxsReader::undefined_kind);
     EXPECT_EQ(none.format, undefined_format);
 
@@ -262,6 +265,67 @@ TEST(NxsReader, AddAndDetach) {
                    "stopping"}));
     reader.Detach(&a);
     reader.Detach(&c);
+}
+
+/// The blocks of the engine, registered as it registers them.
+class DataReader : public testing::ErrorKeepingReader {
+public:
+    NxsTaxaBlock taxa;
+    NxsTreesBlock trees{&taxa};
+    NxsAssumptionsBlock assumptions{&taxa};
+    NxsCharactersBlock characters{&taxa, &assumptions};
+    NxsDistancesBlock distances{&taxa};
+    NxsDataBlock data{&taxa, &assumptions};
+    NxsSetsBlock sets{&assumptions};
+
+    DataReader() {
+        for (NxsBlock* b : std::initializer_list<NxsBlock*>{&taxa, &trees, &assumptions,
+                                                            &characters, &distances, &data, &sets})
+            Add(b);
+    }
+
+    /// What every block holds, as its report shows it.
+    std::string Contents() {
+        std::string s;
+        for (NxsBlock* b : std::initializer_list<NxsBlock*>{&taxa, &trees, &assumptions,
+                                                            &characters, &distances, &data})
+            s += Report(*b);
+        return s;
+    }
+};
+
+TEST(NxsReaderCheckpoint, RestoringUndoesWhatAFailedFileChanged) {
+    DataReader r;
+    ASSERT_TRUE(r.Run(std::string(testing::kTaxaAndCharacters) +
+                      "begin sets; charset a = 1-3; taxset t = 1 2; end;\n"
+                      "begin trees; tree one = ((Homo,Pan),'Gorilla gorilla',Pongo); end;\n"
+                      "begin distances; matrix\nHomo 0\nPan 1 0\n'Gorilla gorilla' 2 2 0\n"
+                      "Pongo 3 3 3 0\n; end;\n"))
+        << r.error;
+    r.characters.ExcludeCharacter(4);
+    const std::string before = r.Contents();
+
+    NxsReader::Checkpoint checkpoint = r.SaveBlocks();
+    // Sets are added and applied, the taxa replaced, and a matrix read in part.
+    EXPECT_FALSE(r.Run("begin assumptions; charset b = 4; exset * e = 1-2; end;\n"
+                       "begin sets; charset a = 9; end;\n"
+                       "begin taxa; dimensions ntax=2; taxlabels x y; end;\n"
+                       "begin trees; tree two = (x,y); end;\n"
+                       "begin characters; dimensions nchar=4; format datatype=dna;\n"
+                       "  matrix x ACGT y AC!T; end;\n"));
+    ASSERT_NE(r.Contents(), before);
+    r.RestoreBlocks(checkpoint);
+    EXPECT_EQ(r.Contents(), before);
+    EXPECT_TRUE(r.characters.HasMatrix());
+    EXPECT_EQ(r.assumptions.GetCharSet("a"), (NxsUnsignedSet{0, 1, 2}));
+    EXPECT_TRUE(r.characters.IsActiveChar(0));
+    EXPECT_FALSE(r.characters.IsActiveChar(4));
+
+    // The blocks read on as before; a checkpoint restored is used up.
+    EXPECT_TRUE(r.Run("begin sets; charset c = 10; end;")) << r.error;
+    EXPECT_EQ(r.assumptions.GetCharSet("c"), (NxsUnsignedSet{9}));
+    r.RestoreBlocks(checkpoint);
+    EXPECT_EQ(r.assumptions.GetCharSet("c"), (NxsUnsignedSet{9}));
 }
 
 } // namespace

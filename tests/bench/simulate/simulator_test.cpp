@@ -119,16 +119,16 @@ TEST(Simulator, BadTreesAndOptions) {
         const char* newick;
         const char* error;
     } trees[] = {
-        {"(a,b", "Newick tree: ')' expected, but the text ends at offset 4"},
-        {"(a,(b,c);", "Newick tree: ')' expected, but found ';' at offset 8"},
-        {"(a,b)", "Newick tree: ';' expected, but the text ends at offset 5"},
+        {"(a,b", "Newick tree: ')' expected, but the description ends at offset 4"},
+        {"(a,(b,c);", "Newick tree: ',' or ')' expected, but found ';' at offset 8"},
+        {"(a,b)", "Newick tree: ';' expected, but the description ends at offset 5"},
         {"(a,a);", "Newick tree: the taxon 'a' occurs more than once"},
-        {"(a,);", "Newick tree: a leaf without a label at offset 3"},
-        {"(a:x,b);", "Newick tree: a branch length expected at offset 3"},
-        {"(a:-1,b);", "Newick tree: a branch length must be a non-negative number at offset 3"},
+        {"(a,);", "Newick tree: a taxon label expected, but found ')' at offset 3"},
+        {"(a:x,b);", "Newick tree: a branch length expected after ':' at offset 3"},
+        {"(a:-1,b);", "Newick tree: a branch length must be a non-negative number, not -1"},
         {"a;", "Newick tree: at least two taxa are needed"},
         {"(a,b); (c,d);", "Newick tree: text after the end of the tree at offset 7"},
-        {"(a,'b);", "Newick tree: a quoted label without its closing quote at offset 7"},
+        {"(a,'b);", "Newick tree: a quoted label without its closing quote at offset 3"},
         {"(a,b[x);", "Newick tree: a comment without its ']' at offset 4"},
     };
     for (const auto& t : trees) {

@@ -2,20 +2,19 @@
 
 #include <algorithm>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/simulate/newick_tree.h"
 #include "bench/simulate/simulator.h"
 #include "bench/vorura/simulated_analysis.h"
-#include "engine/analysis/cvorura.h"
+#include "engine/support/analysis_support.h"
 
 namespace loxa::bench {
 namespace {
 
-using engine::mybitset;
-using Set = mybitset<256>;
+using engine::TaxonSet;
+using Set = TaxonSet;
 
 /// The bipartitions with at least two taxa on each side that the branches of @p tree make,
 /// each as the side without the last leaf; leaves are numbered in text order.
@@ -30,12 +29,8 @@ std::set<std::string> TreeSplits(const NewickTree& tree) {
     for (const int node : order) {
         for (const int child : tree.Nodes()[node].children) below[node] |= below[child];
         Set side = below[node];
-        if (side.test(n - 1)) side = ~side & Set::getsigbitsmask();
-        if (side.count() >= 2 && side.count() <= n - 2) {
-            std::ostringstream text;
-            text << side;
-            splits.insert(text.str());
-        }
+        if (side.test(n - 1)) side = side.Complement(Set::LowBits(n));
+        if (side.count() >= 2 && side.count() <= n - 2) splits.insert(side.ToString(n));
     }
     return splits;
 }
@@ -44,7 +39,7 @@ std::set<std::string> TreeSplits(const NewickTree& tree) {
 /// without the last taxon.
 std::vector<std::string> RankedSplits(engine::CVorura& vorura, unsigned numTaxa) {
     engine::parameters_evolvesearch es;
-    vorura.MultiSplits_DetSupPos(1, es);
+    vorura.MultiSplits_DetSupPos(engine::SplitSelection::occurring, es);
     engine::parameters_printMultiSplits pr;
     pr.sort_flag = 2;
     vorura.sortMultiSplitsAccordingParameter(pr);
@@ -52,10 +47,8 @@ std::vector<std::string> RankedSplits(engine::CVorura& vorura, unsigned numTaxa)
     for (const engine::splitSupportingPositionsRecord* r : vorura.GetMultiSplitsRecords()) {
         Set side = *r->GetRefSplit();
         if (side.count() < 2 || side.count() > numTaxa - 2) continue;
-        if (side.test(numTaxa - 1)) side = ~side & Set::getsigbitsmask();
-        std::ostringstream text;
-        text << side;
-        ranked.push_back(text.str());
+        if (side.test(numTaxa - 1)) side = side.Complement(Set::LowBits(numTaxa));
+        ranked.push_back(side.ToString(numTaxa));
     }
     return ranked;
 }
@@ -69,8 +62,6 @@ TEST(SplitSupportScience, BestSupportedSplitsAreTheTreesSplits) {
         "((((t1:0.05,t2:0.05):0.1,(t3:0.05,t4:0.05):0.1):0.1,((t5:0.05,(t6:0.05,t7:0.05):0.1):0.1"
         ",t8:0.05):0.1):0.1,(((t9:0.05,t10:0.05):0.1,t11:0.05):0.1,((t12:0.05,t13:0.05):0.1,(t14:0."
         "05,(t15:0.05,t16:0.05):0.1):0.1):0.1):0.1);";
-    // Taxon sets compare and print on the 16 taxa, as in the analyses below.
-    ASSERT_TRUE(Set::setsigbits(16));
     const std::set<std::string> expected = TreeSplits(NewickTree::Parse(newick));
     ASSERT_EQ(expected.size(), 13u);
     for (const std::uint64_t seed : {1u, 2u, 3u}) {
@@ -81,14 +72,14 @@ TEST(SplitSupportScience, BestSupportedSplitsAreTheTreesSplits) {
         options.missingRate = 0.02;
         options.seed = seed;
         const SimulatedAlignment sim = SimulateAlignment(options);
-        const engine::CVorura_Parameters saved = engine::CVorura::parameters;
-
         // Without noise a position supports only the split it shows: the 13 best splits are
         // the tree's.
-        engine::CVorura::parameters.ingroup_split_noise = 0;
-        engine::CVorura::parameters.outgroup_split_noise = 0;
-        SimulatedAnalysis exact(sim);
-        const std::vector<std::string> strict = RankedSplits(*exact.Analysis().GetVorura(), 16);
+        engine::CVorura_Parameters noNoise;
+        noNoise.ingroup_split_noise = 0;
+        noNoise.outgroup_split_noise = 0;
+        SimulatedAnalysis exact(sim, noNoise);
+        const std::vector<std::string> strict =
+            RankedSplits(*engine::GetVorura(exact.Analysis()), 16);
         ASSERT_GE(strict.size(), 13u);
         EXPECT_EQ(std::set<std::string>(strict.begin(), strict.begin() + 13), expected)
             << "seed " << seed;
@@ -96,9 +87,9 @@ TEST(SplitSupportScience, BestSupportedSplitsAreTheTreesSplits) {
         // With the default noise a split one taxon away from two nested clades collects the
         // support of both and may pass the smaller clade; the best are still the tree's, and
         // all of the tree's come early.
-        engine::CVorura::parameters = saved;
         SimulatedAnalysis noisy(sim);
-        const std::vector<std::string> ranked = RankedSplits(*noisy.Analysis().GetVorura(), 16);
+        const std::vector<std::string> ranked =
+            RankedSplits(*engine::GetVorura(noisy.Analysis()), 16);
         ASSERT_GE(ranked.size(), 26u);
         for (unsigned i = 0; i < 6; ++i) EXPECT_TRUE(expected.count(ranked[i])) << ranked[i];
         const std::set<std::string> early(ranked.begin(), ranked.begin() + 26);

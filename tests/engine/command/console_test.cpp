@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/util/string_sink.h"
+
 namespace loxa::engine {
 namespace {
 
@@ -67,9 +69,10 @@ TEST(ReadInputLine, ReadErrorIsTheEndOfInput) {
 std::pair<bool, std::string> ask(int choices, const std::string& answers) {
     std::istringstream in(answers);
     StdinFrom redirect(in.rdbuf());
-    testing::internal::CaptureStderr();
-    const bool answer = UserQuery("Ok to replace?", "File specified already exists", choices);
-    return {answer, testing::internal::GetCapturedStderr()};
+    StringSink out;
+    const bool answer =
+        UserQuery(out.sink, "Ok to replace?", "File specified already exists", choices);
+    return {answer, out.Messages()};
 }
 
 TEST(UserQuery, YesNoAsksUntilAnswered) {

@@ -103,8 +103,7 @@ TEST(CSpectBlocks, HalfReadBlocksAreNoAlignment) {
         // A DATA block that failed before its matrix, and one that failed inside it.
         {"begin data; dimensions ntax=2 nchar=4; format datatype=dna gap=(;"},
         {"begin data; dimensions ntax=2 nchar=4; format datatype=dna; matrix x ACGT y AC"},
-        // A good alignment is replaced by a block that fails.
-        {kData, std::string(kTaxa) + "begin characters; dimensions nchar=3; matrix a ACG"},
+        // A good alignment is replaced by a block without a matrix.
         {std::string(kTaxa) + kCharacters, "begin data; dimensions ntax=2; end;"},
         // A new TAXA block clears the alignment read before it.
         {std::string(kTaxa) + kCharacters + kTaxa},
@@ -113,6 +112,30 @@ TEST(CSpectBlocks, HalfReadBlocksAreNoAlignment) {
         Session s(f);
         EXPECT_EQ(s.current, nullptr) << f.back();
         EXPECT_EQ(s.requestError, kNoAlignment) << f.back();
+    }
+}
+
+TEST(CSpectBlocks, AFailedFileLeavesTheDataAsTheyWere) {
+    const char* const failures[] = {
+        // New taxa, and an alignment that breaks off.
+        "begin taxa; dimensions ntax=3; taxlabels p q r; end;\n"
+        "begin characters; dimensions nchar=3; format datatype=dna; matrix p ACG q AC",
+        // Sets and exclusions that a command error then abandons.
+        "begin assumptions; exset * e = 1-2; end;\n"
+        "begin loxa; delete y; exclude 3; exclude 99; end;",
+        // An error of the reader itself, before any block.
+        "begin data; dimensions ntax=1 nchar=1; matrix z A; end; begin characters;",
+    };
+    for (const char* failure : failures) {
+        Session s({kData, failure});
+        ASSERT_NE(s.current, nullptr) << failure << s.messages;
+        EXPECT_EQ(s.current->GetNTax(), 2u) << failure;
+        EXPECT_EQ(s.current->GetNChar(), 4u) << failure;
+        EXPECT_EQ(s.current->GetTaxonLabel(1), "y") << failure;
+        EXPECT_EQ(s.current->GetNumActiveChar(), 4u) << failure;
+        EXPECT_EQ(s.current->GetNumActiveTaxa(), 2u) << failure;
+        EXPECT_NE(s.messages.find("The data are left as they were before \""), std::string::npos)
+            << failure;
     }
 }
 

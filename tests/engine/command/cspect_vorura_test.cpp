@@ -9,8 +9,8 @@
 #include <random>
 #include <sstream>
 
-#include "engine/analysis/cvorura.h"
 #include "engine/command/cspect.h"
+#include "engine/support/cvorura.h"
 
 namespace loxa::engine {
 namespace {
@@ -47,19 +47,16 @@ public:
         {
             CSpect spect;
             spect.Run(nullptr);
+            parameters = spect.GetVoruraParameters();
         }
         std::cin.rdbuf(oldIn);
         std::cerr.rdbuf(oldErr);
         std::cout.rdbuf(oldOut);
         messages = err.str();
         results = out.str();
-        parameters = CVorura::parameters;
         fs::current_path(oldDir);
     }
-    ~Session() {
-        CVorura::parameters = saved;
-        fs::remove_all(dir);
-    }
+    ~Session() { fs::remove_all(dir); }
 
     /// The parameters as the typed lines left them.
     CVorura_Parameters parameters;
@@ -67,7 +64,6 @@ public:
     std::string results;
 
 private:
-    CVorura_Parameters saved = CVorura::parameters;
     fs::path dir;
 };
 

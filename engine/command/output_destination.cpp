@@ -1,0 +1,41 @@
+#include "engine/command/output_destination.h"
+
+#include <utility>
+
+#include "engine/command/console.h"
+#include "engine/util/file_exists.h"
+#include "engine/util/generated_file_name.h"
+
+namespace loxa::engine {
+
+OutputDestination::Mode OutputDestination::ModeFor(bool append, bool replace, bool generateName) {
+    if (append) return Mode::append;
+    if (replace) return Mode::replace;
+    if (generateName) return Mode::generateName;
+    return Mode::ask;
+}
+
+OutputDestination::OutputDestination(nexus::NxsString param_name, Mode param_mode)
+    : name(std::move(param_name)), mode(param_mode) {}
+
+OutputDestination::Opened OutputDestination::Open(MessageSink& sink, const char* questionTitle) {
+    if (mode == Mode::generateName) name = GeneratedFileName(name);
+    if (mode == Mode::ask) {
+        existed = FileExists(name.c_str());
+        if (existed && !UserQuery(sink, "Ok to replace?", questionTitle, enum_uq_yes + enum_uq_no))
+            return Opened::declined;
+    }
+    file = std::make_unique<OutputFile>(name, mode == Mode::append ? OutputFile::Mode::append
+                                                                   : OutputFile::Mode::replace);
+    if (file->IsOpen()) return Opened::yes;
+    file.reset();
+    return Opened::failed;
+}
+
+bool OutputDestination::Close() {
+    const bool ok = file && file->Close();
+    file.reset();
+    return ok;
+}
+
+} // namespace loxa::engine

@@ -1,0 +1,81 @@
+#ifndef LOXA_ENGINE_COMMAND_OUTPUT_DESTINATION_H
+#define LOXA_ENGINE_COMMAND_OUTPUT_DESTINATION_H
+
+/**
+ * @file
+ * @brief The file a command writes, the log included: how an existing file is treated, the
+ * generated names and the overwrite question.
+ */
+
+#include <memory>
+#include <ostream>
+
+#include "engine/util/message_sink.h"
+#include "engine/util/output_file.h"
+#include "nexus/nxsstring.h"
+
+namespace loxa::engine {
+
+/**
+ * @brief The file that a command writes its output to, or that becomes the log.
+ *
+ * Every command that writes a file, and Log, goes through this class: it decides the name
+ * (a generated one), asks before an existing file is replaced, and owns the open file
+ * (OutputFile, which decides how the bytes reach the disk) until it is closed or handed
+ * over. Commands print their own messages from the result of Open().
+ */
+class OutputDestination {
+public:
+    /// How the target is treated.
+    enum class Mode {
+        /// Replaced, after the user has agreed when it exists.
+        ask,
+        /// Replaced without asking.
+        replace,
+        /// Written after its contents.
+        append,
+        /// The first of name-1, name-2, ... that does not exist is written instead.
+        generateName
+    };
+    enum class Opened {
+        yes,
+        /// The user declined to replace the existing file; nothing has been written.
+        declined,
+        /// The file could not be opened for writing.
+        failed
+    };
+
+    /// The mode of the options append, replace and generate a name (at most one of them set).
+    static Mode ModeFor(bool append, bool replace, bool generateName);
+
+    OutputDestination(nexus::NxsString name, Mode mode);
+
+    /**
+     * @brief Opens the file for writing. In Mode::ask an existing file is replaced only when
+     * the user answers yes to "Ok to replace?" under @p questionTitle, asked through
+     * @p sink.
+     */
+    Opened Open(MessageSink& sink, const char* questionTitle);
+
+    /// The name of the file: the generated one once Open() has chosen it.
+    const nexus::NxsString& Name() const { return name; }
+    /// Whether, in Mode::ask, the file existed when Open() looked.
+    bool Existed() const { return existed; }
+
+    /// The stream of the open file; only after Open() returned Opened::yes.
+    std::ostream& Stream() { return file->Stream(); }
+    /// Closes the file; false when a write or the closing failed, so that it is incomplete.
+    bool Close();
+    /// The open file, handed over (to become the log); the destination has none afterwards.
+    std::unique_ptr<OutputFile> Release() { return std::move(file); }
+
+private:
+    nexus::NxsString name;
+    Mode mode;
+    bool existed = false;
+    std::unique_ptr<OutputFile> file;
+};
+
+} // namespace loxa::engine
+
+#endif

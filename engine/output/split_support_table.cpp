@@ -1,0 +1,191 @@
+#include "engine/output/split_support_table.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/output/print_special.h"
+#include "engine/output/split_support_record_print.h"
+#include "engine/output/split_support_rows.h"
+#include "engine/util/internal_error.h"
+
+namespace loxa::engine {
+
+namespace {
+
+/// The record print flags that the table takes over from the output flag.
+constexpr unsigned ROW_FLAGS = print_bitset | print_split_numbers | print_split_occurrence;
+
+/// Bytes of formatted rows handed to the stream at a time.
+constexpr std::size_t OUTPUT_BLOCK = std::size_t{1} << 20;
+
+/// Positions per block of the interleaved sequence view.
+constexpr unsigned SEQ_BLOCK_SIZE = 50;
+/// Label column of the sequence views: labels cut to 25 characters, symbols from column 31.
+constexpr unsigned SEQ_LABEL_WIDTH = 30;
+constexpr unsigned SEQ_LABEL_LENGTH = 25;
+
+/// The number of decimal digits of @p n; 1 for 0.
+unsigned decimalDigits(unsigned n) {
+    unsigned digits = 1;
+    for (; n >= 10; n /= 10) ++digits;
+    return digits;
+}
+
+void printTitleLine(std::ostream& os, unsigned output_flag, unsigned numTaxa) {
+    if (output_flag & print_table_title) {
+        const unsigned split_print_width = numTaxa + 1 > 6 ? numTaxa + 1 : 6;
+        if (output_flag & print_split_numbers) os << "    N";
+        if (output_flag & print_bitset) os << " split" << std::string(split_print_width - 6, ' ');
+        if (output_flag & print_split_occurrence) os << " occurence";
+        os << " \"total support\" \"ingroup support\"      binary   \"noisy outgroup\""
+              " \"noisy in- and outgroup\" \"outgroup support\"   binary"
+              "   \"noisy outgroup\" \"noisy in- and outgroup\"";
+    }
+    os << '\n';
+}
+
+/// One line per supporting position of one side: "(number,class), " for each.
+void printSupportingPositions(std::ostream& os, const SplitSupPosEnum* status,
+                              const CSequences& seq) {
+    static const char* const STATUS_NAMES[] = {"", "Bin", "Asym", "Inhom"};
+    for (unsigned p = 0; p < seq.GetPosNum(); ++p) {
+        if (status[p] > 0)
+            os << '(' << seq.GetOriginalPosNumber(p) << ',' << STATUS_NAMES[status[p]] << "), ";
+    }
+    os << '\n';
+}
+
+void printSummary(std::ostream& os, const splitSupportingPositionsRecord& record,
+                  const SplitSupPosEnum* status_Ig, const SplitSupPosEnum* status_Og,
+                  const CTaxa& taxa, const CSequences& seq) {
+    const TaxonSet& split = *record.GetRefSplit();
+    os << "Result of last call to VoruraDetSupPos:\n";
+    os << "  Taxa in ingroup:\n";
+    for (unsigned t = 0; t < taxa.GetTaxaNum(); ++t)
+        if (split.test(t)) os << "    " << taxa.GetTaxonLabel(t) << '\n';
+    os << "  Taxa in outgroup:\n";
+    for (unsigned t = 0; t < taxa.GetTaxaNum(); ++t)
+        if (!split.test(t)) os << "    " << taxa.GetTaxonLabel(t) << '\n';
+    PrintSplitSupportRecord(os, record, taxa.GetTaxaNum(), print_long_form, false, nullptr);
+    os << "Supporting positions for ingroup: \n";
+    printSupportingPositions(os, status_Ig, seq);
+    os << "Supporting positions for outgroup: \n";
+    printSupportingPositions(os, status_Og, seq);
+}
+
+/// One block of the sequence view: position numbers, ingroup, hyphens, outgroup.
+void printSequenceBlock(std::ostream& os, const std::vector<unsigned>& positions,
+                        const std::vector<unsigned>& ingroup, const std::vector<unsigned>& outgroup,
+                        unsigned blockSize, const CTaxa& taxa, const CSequences& seq,
+                        const char* symbolsList) {
+    PrintSpecial_PosNumbers(os, positions, &seq, SEQ_LABEL_WIDTH, true);
+    PrintSpecial_TaxaSeq(os, ingroup, positions, &taxa, &seq, symbolsList, true, SEQ_LABEL_WIDTH,
+                         SEQ_LABEL_LENGTH);
+    os << std::string(blockSize + SEQ_LABEL_WIDTH, '-') << '\n';
+    PrintSpecial_TaxaSeq(os, outgroup, positions, &taxa, &seq, symbolsList, true, SEQ_LABEL_WIDTH,
+                         SEQ_LABEL_LENGTH);
+}
+
+void printSequenceView(std::ostream& os, const TaxonSet& split, const SplitSupPosEnum* status_Ig,
+                       const CTaxa& taxa, const CSequences& seq, const char* symbolsList,
+                       bool oneBlock) {
+    std::vector<unsigned> supporting;
+    for (unsigned p = 0; p < seq.GetPosNum(); ++p)
+        if (status_Ig[p] > 0) supporting.push_back(p);
+    std::vector<unsigned> ingroup;
+    std::vector<unsigned> outgroup;
+    for (unsigned t = 0; t < taxa.GetTaxaNum(); ++t)
+        (split.test(t) ? ingroup : outgroup).push_back(t);
+
+    const unsigned blockSize = oneBlock ? static_cast<unsigned>(supporting.size()) : SEQ_BLOCK_SIZE;
+    std::vector<unsigned> block;
+    for (unsigned p : supporting) {
+        block.push_back(p);
+        if (block.size() == blockSize) {
+            printSequenceBlock(os, block, ingroup, outgroup, blockSize, taxa, seq, symbolsList);
+            os << "\n\n";
+            block.clear();
+        }
+    }
+    if (!block.empty()) {
+        printSequenceBlock(os, block, ingroup, outgroup, blockSize, taxa, seq, symbolsList);
+        os << '\n';
+    }
+}
+
+} // namespace
+
+void PrintAsteriskBanner(std::ostream& os, const char* title) {
+    const std::string asterisks(77, '*');
+    os << asterisks << '\n' << title << '\n' << asterisks << '\n';
+}
+
+void PrintSplitSupportTableAndTaxaList(std::ostream& os,
+                                       const std::vector<splitSupportingPositionsRecord*>& records,
+                                       const CTaxa& taxa,
+                                       const parameters_printMultiSplits& param_pr) {
+    const unsigned flags = param_pr.output_flag;
+    const unsigned numTaxa = taxa.GetTaxaNum();
+
+    // Rows are formatted into a buffer that is handed to the stream a block at a time.
+    std::string buffer;
+    const auto flushIfFull = [&] {
+        if (buffer.size() < OUTPUT_BLOCK) return;
+        os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+    };
+    if (flags & print_supPosData_list) {
+        PrintAsteriskBanner(os, "Table of split support values:");
+        printTitleLine(os, flags, numTaxa);
+        const bool numbered = flags & print_split_numbers;
+        ForEachPrintedSplit(
+            records, numTaxa, param_pr,
+            [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
+                const std::string name = std::to_string(number);
+                AppendSupportRow(buffer, rec, numTaxa, flags & ROW_FLAGS, reversed,
+                                 numbered ? name.c_str() : nullptr);
+                buffer += '\n';
+                flushIfFull();
+            });
+        buffer += '\n';
+    }
+
+    if (flags & print_splits_taxa_list) {
+        os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+        PrintAsteriskBanner(os, "List of splits numbered as in splits support table:");
+        // The number column is one wider than the largest number, so that a blank always
+        // separates it from the labels.
+        unsigned listed = 0;
+        ForEachPrintedSplit(
+            records, numTaxa, param_pr,
+            [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
+        const unsigned max_count_digits = decimalDigits(listed) + 1;
+        std::vector<std::string_view> labels;
+        for (unsigned t = 0; t < numTaxa; ++t) labels.emplace_back(taxa.GetTaxonLabel(t));
+        ForEachPrintedSplit(
+            records, numTaxa, param_pr,
+            [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
+                AppendTaxaListLine(buffer, number, max_count_digits, *rec.GetRefSplit(), labels,
+                                   reversed);
+                flushIfFull();
+            });
+    }
+    os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+}
+
+void PrintSingleSplitAnalysis(std::ostream& os, const splitSupportingPositionsRecord& record,
+                              const SplitSupPosEnum* status_Ig, const SplitSupPosEnum* status_Og,
+                              const CTaxa& taxa, const CSequences& seq, const char* symbolsList,
+                              SingleSplitView view) {
+    if (view == SingleSplitView::tsv)
+        throw InternalError("Internal error. The tab-separated table of a split is written by "
+                            "PrintSingleSplitTsv().");
+    if (view == SingleSplitView::summary)
+        printSummary(os, record, status_Ig, status_Og, taxa, seq);
+    else
+        printSequenceView(os, *record.GetRefSplit(), status_Ig, taxa, seq, symbolsList,
+                          view == SingleSplitView::sequences);
+}
+
+} // namespace loxa::engine

@@ -1,0 +1,208 @@
+#ifndef LOXA_ENGINE_SUPPORT_SUPPORT_KERNEL_H
+#define LOXA_ENGINE_SUPPORT_SUPPORT_KERNEL_H
+
+/**
+ * @file
+ * @brief The evaluation of splits: which positions support their ingroups and outgroups,
+ * and how.
+ */
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "engine/core/taxon_set.h"
+#include "engine/support/split_supporting_positions_record.h"
+#include "engine/support/support_index.h"
+#include "engine/support/support_simd.h"
+#include "engine/support/support_types.h"
+
+namespace loxa::engine {
+
+/// One split to evaluate: its ingroup (its outgroup is the rest of the taxa) and the record
+/// whose counts it adds to.
+struct SupportTask {
+    const TaxonSet* ingroup;
+    splitSupportingPositionsRecord* record;
+};
+
+/// Bounds on the memory of a split-support kernel; results do not depend on them.
+struct SupportKernelBounds {
+    /**
+     * @brief The most hits a split of a batch collects. A split with more (a side of a
+     * taxon or two is met by most letter sets) is evaluated again on its own, its hits
+     * applied as they are found, so that a batch holds a bounded number of hits.
+     */
+    std::size_t jobHits = std::size_t{1} << 16;
+    /// The most match vectors of the filter held at a time; larger sides are filtered in
+    /// blocks of this many positions, computing them again for the withdrawals.
+    std::size_t matchBlock = std::size_t{1} << 16;
+};
+
+/**
+ * @brief Evaluates splits, a batch at a time, in time proportional to the splits map entries
+ * of the sizes their thresholds admit and to the positions that support them.
+ *
+ * The final statuses do not depend on the order in which map entries are met
+ * (ApplyQualifyingLetter), so only the entries whose size lies in the window of a side are
+ * read, 256 at a time from the chunks of SupportIndex. For each chunk and each split of the
+ * batch that reads it, the rows of the taxa of the split's smaller side are summed into
+ * bit-sliced counters and compared with the bounds of that size; the chunk stays in the
+ * cache while the batch's splits are tested against it. The qualifying entries (hits) of a
+ * split then set the statuses of their positions, one byte per position holding both sides;
+ * the positions touched are listed, and only they are read by the sequence-similarity filter
+ * and by the counting, and reset afterwards.
+ *
+ * The statuses are a per-position result kept apart from the counting, so that counts can be
+ * formed from them in other ways (for instance weighted per position).
+ *
+ * The results equal those of ComputeSupportingPos_reference() (support_reference.h) for
+ * every split. A kernel serves one thread; kernels on the same index may run in parallel.
+ */
+class CSupportKernel {
+public:
+    /// Splits whose chunks are tested together.
+    static constexpr unsigned BATCH = 64;
+
+    /// A kernel on @p data; @p index must be made from the same data and outlive it.
+    CSupportKernel(const SupportData& data, const SupportIndex& index,
+                   const SupportSimd& simd = SupportSimd::Best(),
+                   SupportKernelBounds bounds = SupportKernelBounds());
+
+    /**
+     * @brief Evaluates one split; its statuses stay available to CopyStatuses().
+     * @p refSplit_inv must be the complement of @p refSplit on the taxa: the outgroup is
+     * taken to be the taxa outside @p refSplit.
+     */
+    void Evaluate(const SupportParameters& par, const TaxonSet& refSplit,
+                  const TaxonSet& refSplit_inv, splitSupportingPositionsRecord* psupPosRec);
+    /**
+     * @brief Evaluates every task and adds its counts to its record; the statuses of the last
+     * task stay available to CopyStatuses().
+     *
+     * Tasks whose smaller sides have similar sizes read the same chunks, so a caller gains by
+     * handing them over together.
+     */
+    void EvaluateBatch(const SupportParameters& par, std::span<const SupportTask> tasks);
+
+    /// Writes the status of every position of the last evaluation into the two arrays.
+    void CopyStatuses(SplitSupPosEnum* DoesPosSupSplit_Ig,
+                      SplitSupPosEnum* DoesPosSupSplit_Og) const;
+
+private:
+    /// A qualifying entry of a split: its index, the taxa of its set in the ingroup and in the
+    /// outgroup (9 bits each) and the sides for which it qualifies (HIT_IG, HIT_OG).
+    struct Hit {
+        std::uint32_t entry;
+        std::uint32_t counts;
+        unsigned InIg() const { return counts & 0x1FF; }
+        unsigned InOg() const { return counts >> 9 & 0x1FF; }
+        unsigned Sides() const { return counts >> 18; }
+    };
+    static constexpr unsigned HIT_IG = 1;
+    static constexpr unsigned HIT_OG = 2;
+
+    /// A split of the batch under evaluation.
+    struct Job {
+        std::uint64_t ingroup[SIMD_WORDS];
+        std::uint64_t outgroup[SIMD_WORDS];
+        SupportThresholds th;
+        /// Whether the ingroup is the smaller side, whose taxa are counted.
+        bool countIg;
+        /// The counted taxa are rows[firstRow .. firstRow + numRows - 1].
+        std::size_t firstRow;
+        unsigned numRows;
+        /// The sizes of map entries that may qualify for a side.
+        unsigned minSize;
+        unsigned maxSize;
+        std::vector<Hit> hits;
+        /// Whether the split had more than SupportKernelBounds::jobHits hits.
+        bool overflowed;
+    };
+
+    /// A position whose status a side set: its letters, and the code and the number of
+    /// taxa in the side's own group of the first letter that set it.
+    struct Touch {
+        std::uint32_t position;
+        std::uint32_t letters;
+        std::uint16_t ownCount;
+        std::uint8_t code;
+    };
+
+    /// One side of the split under evaluation: the positions whose status it set.
+    struct Side {
+        std::vector<Touch> touched;
+        /// The nibble of the status byte that holds this side.
+        unsigned shift;
+    };
+
+    void Prepare(const SupportParameters& par, const SupportTask& task, Job& job);
+    /// The test of @p job on the entries of size @p s; false when none may qualify.
+    bool TestFor(const Job& job, unsigned s, LaneTest& test) const;
+    /// Finds the hits of every job of the batch; with @p apply (one job) applies them at once.
+    void Scan(std::span<Job> jobs, bool apply);
+    /// Applies a job's hits, filters and counts.
+    void Finish(const SupportParameters& par, const Job& job, splitSupportingPositionsRecord* rec);
+    /// Evaluates a job on its own, applying hits as they are found.
+    void EvaluateAlone(const SupportParameters& par, Job& job, splitSupportingPositionsRecord* rec);
+    void Reset();
+    /// Sets the statuses of the positions of @p hit's entry on the sides it qualifies for.
+    void ApplyHit(const Job& job, const Hit& hit);
+    void Mark(Side& side, const SupportIndex::Pair& pair, unsigned ownCount, bool coversSide,
+              bool binary);
+    /// Sets the statuses of every hit of @p job.
+    void ApplyHits(const Job& job);
+    /// The taxa of @p group with missing data at position @p p.
+    unsigned MissingIn(std::uint32_t p, const std::uint64_t* group) const;
+    void Filter(const SupportParameters& par, const Job& job);
+    /**
+     * @brief The consensus method on @p side's positions: the taxa of @p own (the side's own
+     * group) against the consensus of @p other with the share @p ownLimit, those of @p other
+     * against the consensus of @p own with @p otherLimit.
+     */
+    void FilterByConsensus(Side& side, const std::uint64_t* own, const std::uint64_t* other,
+                           double ownLimit, double otherLimit, double threshold);
+    /// The pairwise method on @p side's positions: every ingroup taxon against every
+    /// outgroup taxon with the share @p limit.
+    void FilterPairwise(Side& side, const Job& job, double limit);
+    /// Marks withdrawn the positions of @p side from @p first on whose match vector (in
+    /// matchWords) meets @p exceeding.
+    void Withdraw(Side& side, std::size_t first, std::size_t count, const std::uint64_t* exceeding);
+    void Count(splitSupportingPositionsRecord* psupPosRec) const;
+
+    SupportData data;
+    const SupportIndex& index;
+    const SupportSimd& simd;
+    SupportKernelBounds bounds;
+    unsigned numTaxa;
+    /// The taxa of the analysis, SIMD_WORDS words.
+    std::uint64_t taxaMask[SIMD_WORDS];
+    /// Per position: the ingroup status in bits 0-3, the outgroup status in bits 4-7; in
+    /// each, the low two bits are the SplitSupPosEnum value and bit 2 marks it withdrawn.
+    std::vector<std::uint8_t> status;
+    Side ig;
+    Side og;
+    std::vector<Job> jobs;
+    std::vector<std::uint16_t> rows;
+    std::vector<LaneTest> tests;
+    std::vector<unsigned> testJob;
+    std::vector<LaneResult> results;
+    /// Per position of a side: the taxa that match the other group's consensus there,
+    /// SIMD_WORDS words each.
+    std::vector<std::uint64_t> matchWords;
+    /// The letter sets of one position, SIMD_WORDS words per code.
+    std::vector<std::uint64_t> letterSets;
+    /// Per pair of an ingroup and an outgroup taxon: matching positions, then whether their
+    /// matches are withdrawn.
+    std::vector<std::uint32_t> pairMatches;
+    std::vector<std::uint8_t> pairExceeds;
+    /// The letter code of every taxon at one position (NO_LETTER for none), then the same with
+    /// the ingroup first.
+    std::vector<chartype> cells;
+    std::vector<chartype> column;
+    std::vector<unsigned> order;
+};
+
+} // namespace loxa::engine
+
+#endif

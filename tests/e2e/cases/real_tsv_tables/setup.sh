@@ -1,0 +1,1 @@
+cp "$SRC/examples/primates.nex" .
