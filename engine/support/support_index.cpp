@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <stdexcept>
 
 namespace loxa::engine {
@@ -28,12 +27,9 @@ SupportIndex::SupportIndex(const SupportData& data)
     }
     sizeChunk[numTaxa + 1] = numChunks;
 
-    numBitWords = std::size_t{numChunks} * numTaxa * SIMD_WORDS;
-    bits.reset(static_cast<std::uint64_t*>(::operator new[](
-        std::max<std::size_t>(numBitWords, 1) * sizeof(std::uint64_t), std::align_val_t{64})));
-    std::memset(bits.get(), 0, numBitWords * sizeof(std::uint64_t));
+    bits = CLargeArray<std::uint64_t>(std::size_t{numChunks} * numTaxa * SIMD_WORDS);
     for (std::uint32_t c = 0; c < numChunks; ++c) {
-        std::uint64_t* rows = bits.get() + std::size_t{c} * numTaxa * SIMD_WORDS;
+        std::uint64_t* rows = bits.data() + std::size_t{c} * numTaxa * SIMD_WORDS;
         for (unsigned lane = 0; lane < chunkLanes[c]; ++lane) {
             const std::uint64_t* keyWords = map.GetSplit(chunkEntry[c] + lane).words().data();
             const std::uint64_t bit = std::uint64_t{1} << (lane % 64);
@@ -97,12 +93,9 @@ SupportIndex::SupportIndex(const SupportData& data)
         letters[p] = static_cast<std::uint32_t>(units) | planes << 27 | std::uint32_t{absent} << 31;
         units += size;
     }
-    numRecordWords = units * numWords;
-    records.reset(static_cast<std::uint64_t*>(::operator new[](
-        std::max<std::size_t>(numRecordWords, 1) * sizeof(std::uint64_t), std::align_val_t{64})));
-    std::memset(records.get(), 0, numRecordWords * sizeof(std::uint64_t));
+    records = CLargeArray<std::uint64_t>(units * numWords);
     for (unsigned p = 0; p < numPos; ++p) {
-        std::uint64_t* record = records.get() + std::size_t{letters[p] & RECORD_UNITS} * numWords;
+        std::uint64_t* record = records.data() + std::size_t{letters[p] & RECORD_UNITS} * numWords;
         const unsigned planes = Planes(letters[p]);
         for (std::uint32_t k = letterStart[p]; k < letterStart[p + 1]; ++k) {
             const std::uint32_t code = k - letterStart[p];
@@ -119,7 +112,7 @@ SupportIndex::SupportIndex(const SupportData& data)
     }
 
     pairStart.resize(std::size_t{map.size()} + 1, 0);
-    pairs.resize(map.GetNumPairs());
+    pairs = CLargeArray<Pair>(map.GetNumPairs());
     {
         // The code of a letter is its place among the letters of its position.
         std::vector<std::uint32_t> next(letterStart.begin(), letterStart.end() - 1);
@@ -135,11 +128,11 @@ SupportIndex::SupportIndex(const SupportData& data)
 }
 
 std::size_t SupportIndex::MemoryUsage() const {
-    return numBitWords * sizeof(std::uint64_t) +
+    return bits.MemoryUsage() +
            (sizeChunk.capacity() + chunkEntry.capacity() + pairStart.capacity()) *
                sizeof(std::uint32_t) +
-           chunkLanes.capacity() * sizeof(std::uint16_t) + pairs.capacity() * sizeof(Pair) +
-           numRecordWords * sizeof(std::uint64_t);
+           chunkLanes.capacity() * sizeof(std::uint16_t) + pairs.MemoryUsage() +
+           records.MemoryUsage();
 }
 
 } // namespace loxa::engine

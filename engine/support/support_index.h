@@ -9,13 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
 #include "engine/support/support_simd.h"
 #include "engine/support/support_types.h"
+#include "engine/util/large_array.h"
 
 namespace loxa::engine {
 
@@ -60,7 +59,7 @@ public:
     std::uint32_t FirstChunk(unsigned s) const { return sizeChunk[s]; }
     /// The rows of chunk @p c: SIMD_WORDS words per taxon, 32-byte aligned.
     const std::uint64_t* ChunkRows(std::uint32_t c) const {
-        return bits.get() + std::size_t{c} * numTaxa * SIMD_WORDS;
+        return bits.data() + std::size_t{c} * numTaxa * SIMD_WORDS;
     }
     /// The map entry of lane 0 of chunk @p c; lane j holds the entry ChunkEntry(c) + j.
     std::uint32_t ChunkEntry(std::uint32_t c) const { return chunkEntry[c]; }
@@ -97,7 +96,7 @@ public:
      * the planes are followed by the set of the taxa that do.
      */
     const std::uint64_t* RecordOf(std::uint32_t letters) const {
-        return records.get() + std::size_t{letters & RECORD_UNITS} * numWords;
+        return records.data() + std::size_t{letters & RECORD_UNITS} * numWords;
     }
     static unsigned Planes(std::uint32_t letters) { return letters >> 27 & 0xF; }
     static bool HasAbsentTaxa(std::uint32_t letters) { return letters >> 31; }
@@ -113,22 +112,16 @@ public:
     std::size_t MemoryUsage() const;
 
 private:
-    struct AlignedFree {
-        void operator()(std::uint64_t* p) const { ::operator delete[](p, std::align_val_t{64}); }
-    };
-
     unsigned numTaxa;
     unsigned numPos;
     unsigned numWords;
-    std::size_t numBitWords = 0;
-    std::unique_ptr<std::uint64_t[], AlignedFree> bits;
+    CLargeArray<std::uint64_t> bits;
     std::vector<std::uint32_t> sizeChunk;
     std::vector<std::uint32_t> chunkEntry;
     std::vector<std::uint16_t> chunkLanes;
     std::vector<std::uint32_t> pairStart;
-    std::vector<Pair> pairs;
-    std::size_t numRecordWords = 0;
-    std::unique_ptr<std::uint64_t[], AlignedFree> records;
+    CLargeArray<Pair> pairs;
+    CLargeArray<std::uint64_t> records;
 };
 
 } // namespace loxa::engine
