@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <charconv>
+#include <cstdint>
 
 namespace loxa::engine {
 
@@ -59,13 +60,19 @@ void AppendTaxaListLine(std::string& out, unsigned number, unsigned numberWidth,
     const auto length = static_cast<unsigned>(end - digits);
     out.append(digits, length);
     if (length < numberWidth) out.append(numberWidth - length, ' ');
+    // The labels of the taxa of one side, in row order, from the set bits of its words.
     const auto side = [&](bool inSplit) {
         bool first = true;
-        for (unsigned t = 0; t < labels.size(); ++t) {
-            if (split.test(t) != inSplit) continue;
-            if (!first) out += ',';
-            out.append(labels[t]);
-            first = false;
+        const auto numTaxa = static_cast<unsigned>(labels.size());
+        for (unsigned w = 0; w * 64 < numTaxa; ++w) {
+            std::uint64_t x = split.words()[w];
+            if (!inSplit) x = ~x;
+            if (numTaxa < (w + 1) * 64) x &= (std::uint64_t{1} << (numTaxa - w * 64)) - 1;
+            for (; x; x &= x - 1) {
+                if (!first) out += ',';
+                out.append(labels[w * 64 + static_cast<unsigned>(std::countr_zero(x))]);
+                first = false;
+            }
         }
     };
     out += '(';
