@@ -180,7 +180,7 @@ bool AnyCommon(const std::uint64_t* a, const std::uint64_t* b) {
 CSupportKernel::CSupportKernel(const SupportData& param_data, const SupportIndex& param_index,
                                const SupportSimd& param_simd, SupportKernelBounds param_bounds)
     : data(param_data), index(param_index),
-      simd(param_simd), bounds{std::max<std::size_t>(param_bounds.jobHits, 1),
+      simd(param_simd), bounds{std::max<std::size_t>(param_bounds.batchHits, 1),
                                std::max<std::size_t>(param_bounds.matchBlock, 1)},
       numTaxa(index.NumTaxa()), status(index.NumPos(), 0), cells(numTaxa), column(numTaxa) {
     ig.shift = 0;
@@ -206,6 +206,7 @@ void CSupportKernel::EvaluateBatch(const SupportParameters& par,
         const std::size_t n = std::min<std::size_t>(BATCH, tasks.size() - first);
         if (jobs.size() < n) jobs.resize(n);
         rows.clear();
+        batchHits = 0;
         for (std::size_t j = 0; j < n; ++j) {
             jobs[j].hits.clear();
             jobs[j].overflowed = false;
@@ -221,6 +222,10 @@ void CSupportKernel::EvaluateBatch(const SupportParameters& par,
             } else {
                 Finish(par, jobs[j], tasks[first + j].record);
             }
+            // A job that held many hits gives the room back, so that the jobs' room stays
+            // near the bound of one batch however the large splits fall into batches.
+            if (jobs[j].hits.capacity() > 4 * bounds.batchHits / BATCH)
+                std::vector<Hit>().swap(jobs[j].hits);
         }
     }
 }
@@ -325,7 +330,8 @@ void CSupportKernel::Scan(std::span<Job> batch, bool apply) {
                             ApplyHit(job, found);
                         } else if (!job.overflowed) {
                             job.hits.push_back(found);
-                            if (job.hits.size() > bounds.jobHits) {
+                            if (++batchHits > bounds.batchHits) {
+                                batchHits -= job.hits.size();
                                 job.overflowed = true;
                                 std::vector<Hit>().swap(job.hits);
                             }

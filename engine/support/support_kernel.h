@@ -29,14 +29,14 @@ struct SupportTask {
 /// Bounds on the memory of a split-support kernel; results do not depend on them.
 struct SupportKernelBounds {
     /**
-     * @brief The most hits a split of a batch collects. A split with more (a side of a
-     * taxon or two is met by most letter sets) is evaluated again on its own, its hits
-     * applied as they are found, so that a batch holds a bounded number of hits.
+     * @brief The most hits the splits of a batch collect together. A split whose hits would
+     * exceed them (as when a side of a taxon or two is met by most letter sets) is evaluated
+     * again on its own, its hits applied as they are found.
      */
-    std::size_t jobHits = std::size_t{1} << 16;
+    std::size_t batchHits = std::size_t{1} << 22;
     /// The most match vectors of the filter held at a time; larger sides are filtered in
     /// blocks of this many positions, computing them again for the withdrawals.
-    std::size_t matchBlock = std::size_t{1} << 16;
+    std::size_t matchBlock = std::size_t{1} << 18;
 };
 
 /**
@@ -116,7 +116,7 @@ private:
         unsigned minSize;
         unsigned maxSize;
         std::vector<Hit> hits;
-        /// Whether the split had more than SupportKernelBounds::jobHits hits.
+        /// Whether the split's hits were dropped to keep the batch within its bound.
         bool overflowed;
     };
 
@@ -183,6 +183,8 @@ private:
     Side ig;
     Side og;
     std::vector<Job> jobs;
+    /// The hits the jobs of the batch hold.
+    std::size_t batchHits = 0;
     std::vector<std::uint16_t> rows;
     std::vector<LaneTest> tests;
     std::vector<unsigned> testJob;

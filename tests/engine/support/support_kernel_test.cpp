@@ -355,7 +355,7 @@ TEST(CSupportKernel, BatchesOfManySplitsOfSkewedSizesAgreeWithTheReference) {
         // large sides through the filter in blocks.
         std::vector<std::pair<const SupportSimd*, SupportKernelBounds>> kernels;
         for (const SupportSimd* simd : loops) kernels.push_back({simd, {}});
-        kernels.push_back({loops.back(), {40, 7}});
+        kernels.push_back({loops.back(), {200, 7}});
         for (const auto& [simd, bounds] : kernels) {
             CSupportKernel kernel(a.Data(), index, *simd, bounds);
             std::vector<Record> records(splits.size(), Record(nullptr));
