@@ -49,8 +49,29 @@ bool NxsReader::SkipBlock(NxsToken& token, const NxsString& name) {
     return true;
 }
 
+template <class Read>
+bool NxsReader::ReadBlock(NxsToken& token, NxsBlock* b, bool blockMessage, Read read) {
+    currBlock = b;
+    try {
+        read();
+    } catch (const NxsException& x) {
+        NexusError(blockMessage && !b->errormsg.empty() ? b->errormsg : x.msg, x.pos, x.line,
+                   x.col);
+        currBlock = nullptr;
+        failedBlock = b;
+        return false;
+    } catch (...) {
+        currBlock = nullptr;
+        failedBlock = b;
+        throw;
+    }
+    ExitingBlock(token, b->id);
+    return true;
+}
+
 bool NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
     currBlock = nullptr;
+    failedBlock = nullptr;
     try {
         token.GetNextToken();
     } catch (const NxsException&) {
@@ -81,15 +102,7 @@ bool NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
                 if (!SkipBlock(token, name)) return false;
             } else if (b && EnteringBlock(token, b->id)) {
                 b->BeginRead();
-                currBlock = b;
-                try {
-                    b->Read(token);
-                } catch (const NxsException& x) {
-                    NexusError(x.msg, x.pos, x.line, x.col);
-                    currBlock = nullptr;
-                    return false;
-                }
-                ExitingBlock(token, b->id);
+                if (!ReadBlock(token, b, false, [&] { b->Read(token); })) return false;
             } else {
                 NxsString skipped = name;
                 skipped.BlanksToUnderscores();
@@ -111,6 +124,7 @@ bool NxsReader::Execute(NxsToken& token, bool notifyStartStop) {
 
 bool NxsReader::Import(NxsToken& token, ImportOptionsStruct options, bool notifyStartStop) {
     currBlock = nullptr;
+    failedBlock = nullptr;
     const char* id = nullptr;
     switch (options.kind) {
     case characters_kind:
@@ -135,15 +149,7 @@ bool NxsReader::Import(NxsToken& token, ImportOptionsStruct options, bool notify
         SkippingDisabledBlock(token.GetToken());
     } else if (b && EnteringBlock(token, b->id)) {
         b->Reset();
-        currBlock = b;
-        try {
-            b->ImportRead(token, options);
-        } catch (const NxsException& x) {
-            NexusError(b->errormsg.empty() ? x.msg : b->errormsg, x.pos, x.line, x.col);
-            currBlock = nullptr;
-            return false;
-        }
-        ExitingBlock(token, b->id);
+        if (!ReadBlock(token, b, true, [&] { b->ImportRead(token, options); })) return false;
     }
 
     if (notifyStartStop) ExecuteStopping();

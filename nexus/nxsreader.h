@@ -58,6 +58,10 @@ public:
     /// Reads one NEXUS file from @p token; false when an error has been reported and the
     /// rest of the file left unread.
     bool Execute(NxsToken& token, bool notifyStartStop = true);
+    /// The block whose reading ended the last Execute() or Import() with an error (also an
+    /// error that is no NEXUS error); null after a read that succeeded or that failed outside
+    /// every block.
+    const NxsBlock* FailedBlock() const { return failedBlock; }
     /**
      * @brief Reads one foreign file (Clustal, FASTA, PHYLIP) from @p token into the block
      * that @p options.kind selects, through that block's ImportRead().
@@ -103,6 +107,13 @@ protected:
     NxsBlock* currBlock = nullptr;
 
 private:
+    /// Lets @p b read through @p read between EnteringBlock() and ExitingBlock(); false after
+    /// an error report (of the block's errormsg where @p blockMessage and it has one), with
+    /// failedBlock set.
+    template <class Read>
+    bool ReadBlock(NxsToken& token, NxsBlock* b, bool blockMessage, Read read);
+    NxsBlock* failedBlock = nullptr;
+
     /// Skips an unread block up to END or ENDBLOCK and its ";"; false after an error report.
     bool SkipBlock(NxsToken& token, const NxsString& name);
 };

@@ -1,6 +1,7 @@
 #include "nexus/nxssetreader.h"
 
 #include <climits>
+#include <string>
 
 #include "nexus/nxsassumptionsblock.h"
 #include "nexus/nxsblock.h"
@@ -29,9 +30,20 @@ void NxsSetReader::ThrowError(const NxsString& msg) {
 }
 
 bool NxsSetReader::AddRange(unsigned first, unsigned last, unsigned modulus) {
-    if (first == kNone || first < 1 || last > max || first > last)
-        ThrowError("Character number out of range (or range incorrectly specified) in set "
-                   "specification");
+    if (first == kNone || first < 1 || last > max || first > last) {
+        NxsString msg("Character number out of range (or range incorrectly specified) in set "
+                      "specification");
+        // Say which number is wrong and what the range is.
+        const char* kind = settype == charset ? "character " : settype == taxset ? "taxon " : "";
+        if (first != kNone && first >= 1 && last > max) {
+            msg += NxsString(": ") + kind + std::to_string(last) + " is out of range";
+            msg += max == 0 ? std::string(" (there are none)") : " 1-" + std::to_string(max);
+        } else if (first != kNone && first > last) {
+            msg += ": the range " + std::to_string(first) + "-" + std::to_string(last) +
+                   " ends before it begins";
+        }
+        ThrowError(msg);
+    }
     for (unsigned i = first; i <= last; ++i) {
         if (modulus == 0 || (i - first) % modulus == 0) nxsset.insert(i - 1);
     }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "engine/command/constants.h"
+#include "engine/command/help_text.h"
 #include "engine/core/taxon_set.h"
 #include "engine/util/time_and_resource_usage.h"
 #include "engine/util/version.h"
@@ -17,9 +18,13 @@ std::string Notice() {
            "outgroup or noisy in- and outgroup positions.\n"
            "\n"
            "References:\n"
-           "  1. LOXA user guide: split support, bootstrap and tree entropies\n"
-           "     (docs/ in the LOXA distribution).\n"
-           "  2. LOXA command reference (the Help command and README.md).\n"
+           "  1. The LOXA user guide: the analyses, how to read the split support table,\n"
+           "     and every command with its options:\n"
+           "     "
+        << UserGuidePath()
+        << "\n"
+           "  2. The command reference at the prompt: \"help\" lists the commands, \"help\n"
+           "     COMMAND\" shows the options of one.\n"
            "\n"
            "This is a test version. It analyses data sets of at most "
         << MAX_TAXA

@@ -206,7 +206,7 @@ const OptionTable<MultiSplitsOptions>& VoruraMultiSplitsDetSupPosOptionTable() {
             "how many of the best occurring splits the search starts from"),
         WholeNumberOption<O>(
             "SEARCHLimit", "a positive integer",
-            [](O& o, unsigned v) { o.search.setSearchLimit(v); }, "1000000",
+            [](O& o, unsigned v) { o.search.setSearchLimit(v); }, "20000000",
             "the most new splits the search evaluates")};
     return table;
 }
@@ -239,9 +239,9 @@ const OptionTable<TreeEntropyOutputOptions>& PrTreeEntropiesOptionTable() {
 const OptionTable<ImportCommandOptions>& ImportOptionTable() {
     using O = ImportCommandOptions;
     static const OptionTable<O> table{
-        TextOption<O>(
+        FileNameOption<O>(
             "FRomfile", "a filename", [](O& o, const NxsString& v) { o.file = v; }, "",
-            "the file to read (a name with punctuation or underscores in quotes)"),
+            "the file to read (a name with blanks in single quotes)"),
         KeywordOption<O, nexus::DataTypesEnum>(
             "DAtatype", {{"Dna", NxsReader::dna}, {"Protein", NxsReader::protein}},
             "the datatype (e.g. DNA, Protein, etc.)", "datatype",

@@ -33,6 +33,8 @@ LineEnd ReadInputLine(std::string& line, std::size_t maxlen) {
 
 bool UserQuery(MessageSink& sink, const nexus::NxsString& message, const nexus::NxsString& title,
                int choices) {
+    // Nobody answers in batch mode; whoever asks reports what it did instead.
+    if (sink.IsBatch()) return choices == enum_uq_ok;
     std::string answer;
     if (choices == enum_uq_ok) {
         sink.Console("\n" + title + "\n  " + message + " (press return to acknowledge) ");

@@ -36,7 +36,8 @@ enum UserQueryEnum { enum_uq_cancel = 1, enum_uq_ok = 2, enum_uq_yes = 4, enum_u
  * answer from standard input.
  *
  * With @c enum_uq_ok alone the user only acknowledges. Otherwise the answer must be "y" or
- * "n"; anything else asks again. End of input answers "n", so nothing asks for ever.
+ * "n"; anything else asks again. End of input answers "n", so nothing asks for ever. In
+ * batch mode (the sink's) nothing is asked and the answer is "n" (or the acknowledgement).
  */
 bool UserQuery(MessageSink& sink, const nexus::NxsString& message, const nexus::NxsString& title,
                int choices);

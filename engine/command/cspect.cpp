@@ -2,6 +2,7 @@
 
 #include "engine/core/canalysis.h"
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -9,6 +10,8 @@
 
 #include "engine/command/console.h"
 #include "engine/command/constants.h"
+#include "engine/command/input_file_name.h"
+#include "engine/command/line_editor.h"
 #include "engine/command/mynexustoken.h"
 #include "engine/util/internal_error.h"
 #include "engine/util/time_and_resource_usage.h"
@@ -66,6 +69,7 @@ void CSpect::Run(const char* infile) {
     quit_now = false;
 
     if (infile) {
+        startFileMissing = !ExistingInputFile(infile);
         // The name is quoted so that blanks, quotes or ";" in it cannot change the command.
         next_command = "exe '";
         for (const char* p = infile; *p; ++p) {
@@ -75,25 +79,52 @@ void CSpect::Run(const char* infile) {
         next_command += "'";
         PreprocessNextCommand();
         HandleNextCommand();
+        if (sink.IsBatch() && !quit_now) {
+            // Nobody waits at the prompt of a batch run: a script that could not run to its
+            // end ends the run.
+            if (startFileMissing) return;
+            if (sink.ErrorCount() > 0) {
+                sink.Line("\nThe start file met errors; in batch mode the run ends here.");
+                RunLine("quit");
+            }
+        }
     }
 
+    std::unique_ptr<LineEditor> editor;
+    if (runMode.lineEditing)
+        editor = std::make_unique<LineEditor>(stdin, stderr, LineEditor::HistoryFileInHome());
     while (!quit_now) {
-        sink.Console(std::string("\n") + PROMPT);
-        const LineEnd end = ReadInputLine(next_command, COMMAND_MAXLEN);
+        const unsigned errorsBefore = sink.ErrorCount();
+        sink.Console("\n");
+        LineEnd end;
+        if (editor) {
+            end = editor->ReadLine(PROMPT, next_command, COMMAND_MAXLEN);
+        } else {
+            sink.Console(PROMPT);
+            end = ReadInputLine(next_command, COMMAND_MAXLEN);
+        }
         if (end == LineEnd::overflow)
-            sink.Console("\nError: the length of any one command cannot exceed " +
-                         std::to_string(COMMAND_MAXLEN) + " characters\n");
+            sink.ConsoleError("\nError: the length of any one command cannot exceed " +
+                              std::to_string(COMMAND_MAXLEN) + " characters\n");
         if (!next_command.empty()) {
             PreprocessNextCommand();
             HandleNextCommand();
         }
-        if (end == LineEnd::eof && !quit_now) {
-            // End of input ends the run as Quit does.
-            next_command = "quit";
-            PreprocessNextCommand();
-            HandleNextCommand();
-        }
+        // End of input ends the run as Quit does.
+        if (end == LineEnd::eof && !quit_now) RunLine("quit");
+        if (runMode.interactive) typedErrors += sink.ErrorCount() - errorsBefore;
     }
+}
+
+void CSpect::RunLine(const std::string& line) {
+    next_command = line;
+    PreprocessNextCommand();
+    HandleNextCommand();
+}
+
+int CSpect::ExitStatus() const {
+    if (startFileMissing) return EXIT_NOT_STARTED;
+    return sink.ErrorCount() > typedErrors ? EXIT_ERRORS : EXIT_CLEAN;
 }
 
 void CSpect::PreprocessNextCommand() {
@@ -135,7 +166,7 @@ unsigned CSpect::TaxonLabelToNumber(NxsString) {
 void CSpect::Reset() {}
 
 void CSpect::SkippingCommand(NxsString commandName) {
-    sink.Line("Skipping unknown command (" + commandName + ")");
+    sink.Error("Skipping unknown command (" + commandName + ")\n");
 }
 
 bool CSpect::EnteringBlock(const NxsToken& token, NxsString blockName) {

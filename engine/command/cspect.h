@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/command/help_text.h"
 #include "engine/command/mynxsassumptionsblock.h"
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
@@ -53,9 +54,31 @@ public:
     CSpect();
     ~CSpect() override;
 
-    /// Creates and registers the blocks, executes @p infile (if not null), then prompts
-    /// until Quit.
+    /// How a program run reads its commands; set before Run().
+    struct RunMode {
+        /// The commands are typed at a terminal: their errors do not count for the exit
+        /// status, and a start file that fails is followed by the prompt.
+        bool interactive = false;
+        /// The prompt lines are read with line editing and a history.
+        bool lineEditing = false;
+    };
+    void SetRunMode(RunMode mode) { runMode = mode; }
+
+    /**
+     * @brief Creates and registers the blocks, executes @p infile (if not null), then prompts
+     * until Quit.
+     *
+     * In batch mode (the sink's) a start file that does not exist, or that met errors
+     * without ending the run, ends it at once instead of leading to the prompt.
+     */
     void Run(const char* infile);
+
+    /// The exit status of the program run so far: EXIT_NOT_STARTED when the start file was
+    /// not found, else EXIT_ERRORS when an error counts, else EXIT_CLEAN.
+    int ExitStatus() const;
+
+    /// The commands, in table order, as help describes them; the refusals are left out.
+    static std::vector<CommandDescription> Commands();
 
     /// Wraps the line in @c next_command into a one-command LOXA block text.
     void PreprocessNextCommand();
@@ -102,10 +125,12 @@ public:
     TableSource CurrentTableSource(const nexus::NxsToken& token);
     /**
      * @brief Reads the file @p fn with @p read (an Execute() or Import() of it) so that the data
-     * never end up half read: when @p read returns false, or an error ends the command inside
-     * the file, every block is put back as it was before and the user is told so.
+     * never end up half read: when @p read fails inside a data block (an error report or an
+     * error that ends the command), every block is put back as it was before the file and the
+     * user is told so. A failed command of a LOXA block in the file keeps what the file did
+     * before it. True when the file was read without error.
      */
-    void ReadFileKeepingData(const nexus::NxsString& fn, const std::function<bool()>& read);
+    bool ReadFileKeepingData(const nexus::NxsString& fn, const std::function<bool()>& read);
 
     /// Whether a file is being executed.
     bool inf_open() const { return !inf_list.empty(); }
@@ -116,6 +141,8 @@ public:
 
 private:
     void FactoryDefaults();
+    /// Wraps and executes @p line as if it had been typed.
+    void RunLine(const std::string& line);
 
     // Command handlers; the ";" that ends a command is read by its handler.
     void HandleEndblock(nexus::NxsToken& token);
@@ -193,6 +220,9 @@ private:
     /// Reads a set expression (with an optional "/ only") and applies it to the current
     /// alignment's characters or taxa.
     void ApplySelection(nexus::NxsToken& token, const SelectionCommand& command);
+    /// Says how many characters of @p block are now excluded, or (@p ofTaxa) which taxa are
+    /// deleted.
+    void ReportSelection(const nexus::NxsCharactersBlock& block, bool ofTaxa);
 
     /// The channel to which a command writes its output when no file is named.
     enum class Channel { results, messages };
@@ -223,6 +253,11 @@ private:
     nexus::NxsString alignmentFile;
     bool quit_now = false;
     nexus::NxsString logfname;
+    RunMode runMode;
+    /// The start file was not found.
+    bool startFileMissing = false;
+    /// The errors of commands typed at a terminal, which do not count for the exit status.
+    unsigned typedErrors = 0;
 
     /// The settings of the program run, copied into each new analysis object.
     CAnalysis_Parameters globalParameters;

@@ -102,13 +102,13 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
                             ", but the number of active taxa of the current data set is " +
                             std::to_string(activeTaxa) + ".";
         if (activeTaxa > MAX_TAXA) error += "\nUse the \"delete\" command to leave taxa out.";
-        sink.Line(error + " No analysis has been built.");
+        sink.Error(error + " No analysis has been built.\n");
         return nullptr;
     }
     const std::string symbolError =
         CAnalysis::CheckSymbolList(std::strlen(symbols), gap, missing, globalParameters.gapMode);
     if (!symbolError.empty()) {
-        sink.Line(symbolError);
+        sink.Error(symbolError + "\n");
         return nullptr;
     }
 
@@ -155,7 +155,7 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
                          std::to_string(std::strlen(symbols)) + " symbols.";
             else
                 error += " a cell for which the data set defines no symbol.";
-            sink.Line(error + " No analysis has been built.");
+            sink.Error(error + " No analysis has been built.\n");
             return nullptr;
         }
         ++row;

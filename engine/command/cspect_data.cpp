@@ -1,8 +1,12 @@
 // The commands that choose which characters and taxa of the current alignment are used:
 // Exset, Include, Exclude, Delete, Restore (Undelete) and Assume.
 
+#include <string>
+#include <vector>
+
 #include "engine/command/cspect.h"
 #include "engine/command/option_reader.h"
+#include "engine/command/suggestions.h"
 #include "nexus/nxssetreader.h"
 
 namespace loxa::engine {
@@ -14,6 +18,9 @@ using nexus::NxsToken;
 using nexus::NxsUnsignedSet;
 
 namespace {
+
+/// The most deleted taxa that the report of a deletion names.
+constexpr std::size_t MAX_TAXA_LISTED = 20;
 
 /// Makes every character of @p block active again, from the last to the first.
 void includeAll(NxsCharactersBlock& block) {
@@ -44,6 +51,38 @@ void CSpect::ApplySelection(NxsToken& token, const SelectionCommand& command) {
         for (unsigned i = (block.*command.count)(); i-- > 0;) (block.*command.reverse)(i);
     }
     (block.*command.apply)(set);
+    ReportSelection(block, command.settype == NxsSetReader::taxset);
+}
+
+void CSpect::ReportSelection(const NxsCharactersBlock& block, bool ofTaxa) {
+    const auto remain = [](std::size_t left) {
+        return left == 0   ? std::string("none remain.")
+               : left == 1 ? std::string("1 remains.")
+                           : std::to_string(left) + " remain.";
+    };
+    if (!ofTaxa) {
+        const unsigned all = block.GetNChar();
+        const unsigned active = block.GetNumActiveChar();
+        sink.Line(active == all ? std::string("Characters excluded: none.")
+                                : "Characters excluded: " + std::to_string(all - active) + " of " +
+                                      std::to_string(all) + "; " + remain(active));
+        return;
+    }
+    std::vector<std::string> deleted;
+    for (unsigned i = 0; i < block.GetNTax(); ++i)
+        if (!block.IsActiveTaxon(i)) deleted.push_back(block.GetTaxonLabel(i));
+    if (deleted.empty()) {
+        sink.Line("Taxa deleted: none.");
+        return;
+    }
+    const std::size_t count = deleted.size();
+    // A long list is cut, so that the line stays readable.
+    if (count > MAX_TAXA_LISTED) {
+        deleted.resize(MAX_TAXA_LISTED);
+        deleted.push_back(std::to_string(count - MAX_TAXA_LISTED) + " more");
+    }
+    sink.Line("Taxa deleted: " + std::to_string(count) + " of " + std::to_string(block.GetNTax()) +
+              " (" + Alternatives(deleted, "and") + "); " + remain(block.GetNTax() - count));
 }
 
 void CSpect::HandleInclude(NxsToken& token) {
@@ -109,6 +148,7 @@ void CSpect::HandleAssume(NxsToken& token) {
             ThrowError(NxsString("\nParse error: Exset (") + value + ") is unknown.", token);
         includeAll(block);
         block.ApplyExset(assumptions->GetExSet(value));
+        ReportSelection(block, false);
     }
 }
 

@@ -1,13 +1,13 @@
 // The EXEcute command: running a NEXUS file through the reader.
 
 #include <filesystem>
-#include <fstream>
-#include <ios>
+#include <optional>
 
 #include "engine/command/cspect.h"
+#include "engine/command/input_file_name.h"
 #include "engine/command/mynexustoken.h"
 #include "engine/command/option_reader.h"
-#include "engine/util/file_exists.h"
+#include "engine/util/progress_input_file.h"
 #include "nexus/nxsexception.h"
 
 namespace loxa::engine {
@@ -36,13 +36,15 @@ bool sameFile(const std::string& a, const std::string& b) {
 void CSpect::HandleExecute(NxsToken& token) {
     token.SetLabileFlagBit(NxsToken::fileNameToken);
     token.GetNextToken();
-    const NxsString fn = token.GetToken();
+    const NxsString typed = token.GetToken();
     DemandCommandEnd(token, "EXECUTE");
 
-    if (!FileExists(fn.c_str())) {
-        sink.Console("\nError: Could not find specified file: \"" + fn + "\"\n");
+    const std::optional<std::string> existing = ExistingInputFile(typed);
+    if (!existing) {
+        sink.ConsoleError(MissingInputFileMessage(typed));
         return;
     }
+    const NxsString fn = *existing;
 
     const std::string path = canonicalPath(fn);
     for (const std::string& running : inf_paths) {
@@ -54,7 +56,8 @@ void CSpect::HandleExecute(NxsToken& token) {
     }
 
     sink.Console("\nOpening file \"" + fn + "\".\n");
-    std::ifstream inf(fn, std::ios::binary | std::ios::in);
+    ProgressInputFile inf(fn, sink,
+                          "Reading " + std::filesystem::path(std::string(fn)).filename().string());
     // The file is being executed while this lives, also when an internal error ends the
     // command from within the file.
     struct Executing {
@@ -74,7 +77,7 @@ void CSpect::HandleExecute(NxsToken& token) {
     if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
 }
 
-void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()>& read) {
+bool CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()>& read) {
     // Puts the data back unless the read succeeds, also when an error that is no NEXUS error
     // (an internal error, no memory) ends the command inside the file.
     struct Transaction {
@@ -85,7 +88,9 @@ void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()
         NxsString alignmentFile;
         bool done = false;
         ~Transaction() {
-            if (done) return;
+            // A command of a LOXA block that fails abandons the rest of the file, but what the
+            // file did before stays in effect; only a data block read in part is undone.
+            if (done || spect.FailedBlock() == &spect) return;
             spect.RestoreBlocks(saved);
             spect.alignmentFile = alignmentFile;
             if (spect.analysisPurges != purges) spect.PurgeAnalysis();
@@ -97,6 +102,7 @@ void CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()
     } catch (const NxsException& x) {
         NexusError(x.msg, x.pos, x.line, x.col);
     }
+    return transaction.done;
 }
 
 } // namespace loxa::engine

@@ -70,7 +70,7 @@ void CSpect::HandleLog(NxsToken& token) {
         if (file->Flush()) sink.OpenLog(std::move(file));
     }
     if (!sink.IsLogOpen()) {
-        sink.Line("\nError: Could not open the log file \"" + logfname + "\" for writing.");
+        sink.Error("\nError: Could not open the log file \"" + logfname + "\" for writing.\n");
         return;
     }
     switch (mode) {

@@ -35,7 +35,7 @@ void CSpect::WriteOutput(const OutputFileOptions& options, Channel channel, cons
         if (opened == OutputDestination::Opened::declined)
             sink.Line("\nSaving to file aborted");
         else
-            sink.Line("\nError: Could not open the file \"" + out.Name() + "\" for writing.");
+            sink.Error("\nError: Could not open the file \"" + out.Name() + "\" for writing.\n");
         sink.Line(NxsString("\nThe ") + commandInAbort +
                   " command has been aborted, since the data could not be saved to the specified "
                   "file.");
@@ -44,8 +44,8 @@ void CSpect::WriteOutput(const OutputFileOptions& options, Channel channel, cons
     write(out.Stream(), false);
     out.Stream() << '\n';
     if (!out.Close()) {
-        sink.Line("\nError: Could not write to the file \"" + out.Name() +
-                  "\"; the file is incomplete.");
+        sink.Error("\nError: Could not write to the file \"" + out.Name() +
+                   "\"; the file is incomplete.\n");
         return;
     }
     sink.Line(NxsString(savedWhat) + " saved to\nfile: \"" + out.Name() + "\".\n");

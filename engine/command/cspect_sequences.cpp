@@ -6,6 +6,7 @@
 #include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
 #include "engine/command/option_reader.h"
+#include "engine/command/suggestions.h"
 #include "engine/core/canalysis.h"
 #include "engine/output/basefreq_table.h"
 #include "engine/output/sequence_output.h"
@@ -48,10 +49,13 @@ void CSpect::HandleSetGlobalParameters(NxsToken& token) {
     while (NextOption(token)) {
         const auto* option = SetGlobalParametersOptionTable().Read(token, globalParameters);
         if (!option) {
+            const NxsString name = token.GetToken();
             NxsString msg("Error: Parameter \"");
             msg += ReadOptionAsWritten(token);
             msg += "\" unknown.\nIt could be that you have forgotten a \";\" to separate two "
-                   "successive commands.";
+                   "successive commands.\n" +
+                   SuggestionSentence(name, SetGlobalParametersOptionTable().Names(),
+                                      "The parameters are");
             ThrowError(msg, token);
         }
         PrintGlobalParameters("", "Parameter value has been changed: ", option->id);

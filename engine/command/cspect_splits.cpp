@@ -25,12 +25,10 @@ void CSpect::HandleComputeSplits(NxsToken& token) {
 }
 
 void CSpect::HandleShowSplits(NxsToken& token) {
-    if (!analysis)
-        ThrowError("Before showing splits, splits have to be analysised. Found: analysis == NULL",
-                   token);
-    if (!AreSplitsAnalysed(*analysis))
-        ThrowError("Before showing splits, splits have to be analysised.\n In the analysis "
-                   "object, the splits have not yet been analysed.",
+    if (!analysis || !AreSplitsAnalysed(*analysis))
+        ThrowError("Error: There are no splits to show yet: run COMPSplits first (the analyses "
+                   "VORURADetsuppos and\nVORURAMultiSplitsdetsuppos compute them too). Reading "
+                   "or changing the data discards them.",
                    token);
 
     token.GetNextToken();
@@ -47,6 +45,11 @@ void CSpect::HandleShowSplits(NxsToken& token) {
                        token);
         DemandCommandEnd(token, "ShowSplits");
         printSplitsData_deb(out, *analysis, pos);
+        // The view says itself that the position is out of range; it is an error all the same.
+        if (pos >= analysis->GetNumPos()) {
+            sink.Error(out.str());
+            return;
+        }
     }
     sink.Message(out.str());
 }

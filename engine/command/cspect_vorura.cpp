@@ -5,10 +5,12 @@
 #include <cmath>
 #include <memory>
 #include <sstream>
+#include <string>
 
 #include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
 #include "engine/command/option_reader.h"
+#include "engine/command/suggestions.h"
 #include "engine/core/canalysis.h"
 #include "engine/output/split_support_output.h"
 #include "engine/splits/analysis_splits.h"
@@ -66,12 +68,16 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
             ThrowError("Expecting a parameter value at this position, but found ';' instead",
                        token);
         const NxsString value = token.GetToken();
-        if (parameter == parameters.end())
+        if (parameter == parameters.end()) {
+            std::vector<std::string> names;
+            for (const VoruraParameter& p : parameters) names.emplace_back(p.info.name);
             ThrowError(NxsString("Error: Unknown or ambiguous parameter \"") + name +
                            "\" has been encountered while processing the \"SetVoruraParameters\" "
                            "command.\nIt could be that you have forgotten a \";\"to separate two "
-                           "successive commands.",
+                           "successive commands.\n" +
+                           SuggestionSentence(name, names, "The parameters are"),
                        token);
+        }
 
         if (!parameter->real) {
             if (value.IsCapAbbreviation("Pairwise"))
@@ -81,7 +87,8 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                 voruraParameters.seqSimilarityMethod =
                     CVorura_Parameters::seqSimilarityMethod_consensus;
             else
-                ThrowOnUnknownOptionValue(token, "SequenceComparison", value);
+                ThrowOnUnknownOptionValue(token, "SequenceComparison", value,
+                                          parameter->info.values);
         } else {
             double x = 0;
             if (!ReadRealNumber(value, x))
@@ -99,7 +106,7 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                 else
                     message += value;
                 message += "\" will be skipped.";
-                sink.Line(message);
+                sink.Error(message + "\n");
                 continue;
             }
             voruraParameters.*parameter->real = x;
@@ -156,6 +163,13 @@ void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
 void CSpect::HandleVoruraMultiSplitsDetSupportingPos(NxsToken& token) {
     MultiSplitsOptions options;
     VoruraMultiSplitsDetSupPosOptionTable().ReadAll(token, options, "voruraMultiSplitsDetSupPos");
+    // Refused before anything is computed, so that the results of the last analysis stay.
+    if (options.splits == SplitSelection::all && RequestAnalysis(token) &&
+        analysis->GetNumTaxa() > MAX_TAXA_ALL_SPLITS)
+        ThrowError("Error: splits=all needs at most " + std::to_string(MAX_TAXA_ALL_SPLITS) +
+                       " taxa; this alignment has " + std::to_string(analysis->GetNumTaxa()) +
+                       ".\nUse splits=occurring or splits=search, or delete taxa.",
+                   token);
     if (!PrepareVorura(token)) return;
     // Ctrl-C stops a running search with what it has found; elsewhere it ends the program.
     std::unique_ptr<CInterruptGuard> interrupts;
@@ -220,8 +234,8 @@ void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
 void CSpect::HandleVoruraReport(NxsToken& token) {
     DemandCommandEnd(token, "VoruraReport");
     if (!analysis || !IsVoruraInitialised(*analysis)) {
-        sink.Line("\nError: No vorura object exists. Command to report from this object will be "
-                  "ignored.");
+        sink.Error("\nError: There are no split-support results to report: run VORURADetsuppos "
+                   "or\nVORURAMultiSplitsdetsuppos first.\n");
     }
 }
 

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "engine/command/suggestions.h"
 #include "nexus/nxsexception.h"
 
 namespace loxa::engine {
@@ -128,21 +129,26 @@ NxsString ReadOptionAsWritten(NxsToken& token) {
     return written;
 }
 
-void ThrowOnUnknownOption(NxsToken& token, const char* commandName) {
+void ThrowOnUnknownOption(NxsToken& token, const char* commandName,
+                          const std::vector<std::string>& options) {
+    const NxsString name = token.GetToken();
     NxsString msg("Error: Unknown or ambiguous option \"");
     msg += ReadOptionAsWritten(token);
     msg += "\" has been encountered while processing the \"";
     msg += commandName;
     msg += "\" command.\nIt could be that you have forgotten a \";\" to separate two successive "
            "commands.";
+    if (!options.empty())
+        msg += "\n" + SuggestionSentence(name, options, "The options of this command are");
     throw NxsException(msg, token);
 }
 
-void ThrowOnUnknownOptionValue(NxsToken& token, const char* optionName, const NxsString& value) {
-    throw NxsException(NxsString("Error: Unknown or ambiguous keyword \"") + value +
-                           "\" has been encountered in the \"" + optionName + "=" + value +
-                           "\" option. ",
-                       token);
+void ThrowOnUnknownOptionValue(NxsToken& token, const char* optionName, const NxsString& value,
+                               const std::vector<std::string>& values) {
+    NxsString msg = NxsString("Error: Unknown or ambiguous keyword \"") + value +
+                    "\" has been encountered in the \"" + optionName + "=" + value + "\" option. ";
+    if (!values.empty()) msg += SuggestionSentence(value, values, "The values allowed are");
+    throw NxsException(msg, token);
 }
 
 void ThrowWhenExpectingSemicolon(NxsToken& token, const char* commandName) {

@@ -11,6 +11,9 @@
  * token. Commands describe their options in tables (option_table.h) built on these readers.
  */
 
+#include <string>
+#include <vector>
+
 #include "nexus/nxsstring.h"
 #include "nexus/nxstoken.h"
 
@@ -67,12 +70,19 @@ bool IsOption_YesNo_andIfTrue_GetNextToken(nexus::NxsToken& token, const char* n
  */
 nexus::NxsString ReadOptionAsWritten(nexus::NxsToken& token);
 
-/// Raises the unknown-option error for the current token of @p commandName.
-[[noreturn]] void ThrowOnUnknownOption(nexus::NxsToken& token, const char* commandName);
+/**
+ * @brief Raises the unknown-option error for the current token of @p commandName; when
+ * @p options (the command's option names) are given, the message goes on with those the
+ * token could stand for, or with all of them.
+ */
+[[noreturn]] void ThrowOnUnknownOption(nexus::NxsToken& token, const char* commandName,
+                                       const std::vector<std::string>& options = {});
 
-/// Raises the unknown-keyword error for @p value given to @p optionName.
+/// Raises the unknown-keyword error for @p value given to @p optionName; with the keywords
+/// allowed, @p values, the message names them.
 [[noreturn]] void ThrowOnUnknownOptionValue(nexus::NxsToken& token, const char* optionName,
-                                            const nexus::NxsString& value);
+                                            const nexus::NxsString& value,
+                                            const std::vector<std::string>& values = {});
 
 /// Raises the error that the command should have ended with ";" here.
 [[noreturn]] void ThrowWhenExpectingSemicolon(nexus::NxsToken& token, const char* commandName);

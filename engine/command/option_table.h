@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/command/option_reader.h"
+#include "engine/command/suggestions.h"
 #include "nexus/nxsexception.h"
 #include "nexus/nxsstring.h"
 #include "nexus/nxstoken.h"
@@ -79,13 +80,20 @@ public:
     void ReadAll(nexus::NxsToken& token, Options& options, const char* commandName) const {
         token.GetNextToken();
         while (NextOption(token))
-            if (!Read(token, options)) ThrowOnUnknownOption(token, commandName);
+            if (!Read(token, options)) ThrowOnUnknownOption(token, commandName, Names());
     }
 
     std::vector<OptionInfo> Info() const {
         std::vector<OptionInfo> info;
         for (const Entry& e : entries) info.push_back(e.info);
         return info;
+    }
+
+    /// The names of the options, in table order.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const Entry& e : entries) names.emplace_back(e.info.name);
+        return names;
     }
 
 private:
@@ -119,8 +127,11 @@ KeywordOption(const char* name, std::vector<std::pair<const char*, T>> keywords,
             if (check) check(token, value);
             return true;
         }
-        if (unknownValue) throw nexus::NxsException(unknownValue(word), token);
-        ThrowOnUnknownOptionValue(token, valueName, word);
+        if (unknownValue)
+            throw nexus::NxsException(unknownValue(word) +
+                                          SuggestionSentence(word, words, "The values allowed are"),
+                                      token);
+        ThrowOnUnknownOptionValue(token, valueName, word, words);
     };
     return {{{name, OptionKind::keyword, words, defaultValue, description}, parse}};
 }
@@ -217,15 +228,32 @@ TextOption(const char* name, const char* expecting,
     return {{{name, OptionKind::text, {}, defaultValue, description}, parse}};
 }
 
-/// The option `FIle=name`, whose value is read as a file name, so that a path stays one
-/// token; stored with @p store.
+/**
+ * @brief An option `name=file` whose value is read as a file name: a path stays one token and
+ * underscores stay underscores. Stored with @p store.
+ */
+template <class Options>
+std::vector<typename OptionTable<Options>::Entry>
+FileNameOption(const char* name, const char* expecting,
+               std::function<void(Options&, const nexus::NxsString&)> store,
+               const char* defaultValue, const char* description) {
+    auto parse = [=](nexus::NxsToken& token, Options& options) {
+        nexus::NxsString value;
+        if (!IsOption_andIfTrue_GetNextToken(token, name, value, expecting,
+                                             nexus::NxsToken::fileNameToken))
+            return false;
+        store(options, value);
+        return true;
+    };
+    return {{{name, OptionKind::fileName, {}, defaultValue, description}, parse}};
+}
+
+/// The option `FIle=name` of the commands that write a file (FileNameOption()).
 template <class Options>
 std::vector<typename OptionTable<Options>::Entry>
 FileOption(std::function<void(Options&, const nexus::NxsString&)> store, const char* defaultValue,
            const char* description) {
-    auto entries = TextOption<Options>("FIle", "a file name", store, defaultValue, description);
-    entries[0].info.kind = OptionKind::fileName;
-    return entries;
+    return FileNameOption<Options>("FIle", "a file name", store, defaultValue, description);
 }
 
 } // namespace loxa::engine

@@ -22,6 +22,13 @@ OutputDestination::Opened OutputDestination::Open(MessageSink& sink, const char*
     if (mode == Mode::generateName) name = GeneratedFileName(name);
     if (mode == Mode::ask) {
         existed = FileExists(name.c_str());
+        if (existed && sink.IsBatch()) {
+            sink.Error("\nError: The file \"" + name +
+                       "\" exists, and a run in batch mode does not ask whether to replace it. "
+                       "Add the option REPLACE to replace it, or GENFILENAME to write to a new "
+                       "name.");
+            return Opened::declined;
+        }
         if (existed && !UserQuery(sink, "Ok to replace?", questionTitle, enum_uq_yes + enum_uq_no))
             return Opened::declined;
     }

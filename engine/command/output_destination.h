@@ -53,7 +53,8 @@ public:
     /**
      * @brief Opens the file for writing. In Mode::ask an existing file is replaced only when
      * the user answers yes to "Ok to replace?" under @p questionTitle, asked through
-     * @p sink.
+     * @p sink; in batch mode nobody is asked, and an existing file is reported as an error
+     * and declined.
      */
     Opened Open(MessageSink& sink, const char* questionTitle);
 

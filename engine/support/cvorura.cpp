@@ -36,8 +36,8 @@ constexpr std::size_t MAX_CHUNK = 64;
 /// evaluated on several threads, unless a number of threads is set.
 constexpr std::size_t PARALLEL_WORK = std::size_t{1} << 18;
 
-/// The search reports its progress each time it has evaluated this many new splits.
-constexpr unsigned long SEARCH_PROGRESS_EVERY = 100000;
+/// The steps in which the progress of the search is counted.
+constexpr std::uint64_t SEARCH_PROGRESS_STEPS = 1000;
 
 /// Copies the counts of @p from into @p to.
 void CopyCounts(const Record& from, Record& to) {
@@ -148,7 +148,7 @@ bool CVorura::WorthParallel(std::size_t numTasks) const {
     return PoolSize() > 1 && numTasks > 1 && numTasks * perTask >= PARALLEL_WORK;
 }
 
-void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, bool reportProgress) {
+void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, Progress* progress) {
     const SupportParameters par = CurrentParameters();
     // Splits whose smaller sides have the same size read the same chunks of the index and
     // cost about the same: they are evaluated together, the costliest first, so that the
@@ -166,15 +166,15 @@ void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, bool reportProgress) 
     tasks.swap(sorted);
 
     const std::size_t total = tasks.size();
-    const auto report = [this, total, reportProgress](std::size_t done) {
-        if (reportProgress && control.progress) control.progress(done, total);
-    };
-    if (!WorthParallel(tasks.size())) {
+    if (!WorthParallel(total)) {
         CSupportKernel& kernel = Kernel(0);
         for (std::size_t begin = 0; begin < total; begin += CSupportKernel::BATCH) {
             const std::size_t n = std::min<std::size_t>(CSupportKernel::BATCH, total - begin);
             kernel.EvaluateBatch(par, std::span<const SupportTask>(tasks.data() + begin, n));
-            report(begin + n);
+            // Task by task, as the report counts them.
+            if (progress)
+                for (std::size_t done = begin + 1; done <= begin + n; ++done)
+                    progress->Update(done);
         }
         return;
     }
@@ -190,9 +190,8 @@ void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, bool reportProgress) 
         kernels[worker]->EvaluateBatch(
             par, std::span<const SupportTask>(tasks.data() + begin, end - begin));
         const std::size_t now = done += end - begin;
-        if (worker == 0) report(now);
+        if (progress) progress->Update(now);
     });
-    report(total);
 }
 
 void CVorura::MultiSplits_DetSupPos(SplitSelection selection, parameters_evolvesearch& param_es) {
@@ -200,7 +199,7 @@ void CVorura::MultiSplits_DetSupPos(SplitSelection selection, parameters_evolves
     reset_multiSplitsAnalysis();
     const bool occurring = selection != SplitSelection::all;
     const bool search = selection == SplitSelection::search;
-    if (!occurring && GetNumTaxa() > 20) {
+    if (!occurring && GetNumTaxa() > MAX_TAXA_ALL_SPLITS) {
         pana->Sink().Error("Number of Taxa is too large for this operation.\n");
         return;
     }
@@ -229,7 +228,9 @@ void CVorura::AnalyseOccurringSplits() {
             occurringInMapOrder.emplace_back(e, rec);
             tasks.push_back({&S, rec});
         }
-        EvaluateAll(tasks, true);
+        Progress progress =
+            pana->Sink().StartProgress("Evaluating the occurring splits", tasks.size());
+        EvaluateAll(tasks, &progress);
         occurringEvaluated = true;
     }
     for (const auto& [entry, rec] : occurringInMapOrder) {
@@ -263,7 +264,8 @@ void CVorura::AnalyseAllSplits() {
         }
         multiSplitsAnalysis_vectOfSupPosRecords.push_back(tasks.back().record);
     }
-    EvaluateAll(tasks, true);
+    Progress progress = pana->Sink().StartProgress("Evaluating all splits", tasks.size());
+    EvaluateAll(tasks, &progress);
 }
 
 void CVorura::reset_multiSplitsAnalysis() {
@@ -354,15 +356,26 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
 
     search_evaluated = 0;
     search_startingPoints = searchNum;
+    search_bestSupport = 0;
+    search_initialDone = 0;
     search_cutShort = false;
     search_stopped = false;
+    search_progress = pana->Sink().StartProgress("Searching splits", SEARCH_PROGRESS_STEPS);
+    search_progress.SetDetail([this] {
+        return std::to_string(search_evaluated) + " new splits evaluated, best support " +
+               std::to_string(search_bestSupport);
+    });
     if (control.interruptible) control.interruptible(true);
     // The starting points are the first records of the sorted list; the list grows only below.
     const std::vector<Record*> startingPoints(list.begin(), list.begin() + searchNum);
-    for (const Record* R : startingPoints)
-        if (!evolvesearch_depthFirst(R, R, 1, 1, 0)) break;
+    for (const Record* R : startingPoints) {
+        const bool goOn = evolvesearch_depthFirst(R, R, 1, 1, 0);
+        ++search_initialDone;
+        search_progress.Update(SearchProgressDone());
+        if (!goOn) break;
+    }
     if (control.interruptible) control.interruptible(false);
-    ReportSearchProgress();
+    search_progress.Finish();
     if (search_stopped)
         Message("   The search was stopped by an interrupt after " +
                 std::to_string(search_evaluated) +
@@ -387,10 +400,16 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
     search_stack.clear();
 }
 
-void CVorura::ReportSearchProgress() const {
-    if (control.progress)
-        control.progress(search_evaluated,
-                         multiSplitsAnalysis_evolvesearchParameters.getSearchLimit());
+std::uint64_t CVorura::SearchProgressDone() const {
+    // The share of the initial starting points searched (each with the new starting points
+    // found from it), or of the limit of new splits, whichever is larger: the search ends when
+    // either is reached.
+    const auto share = [](double done, double all) { return all > 0 ? done / all : 1.0; };
+    const parameters_evolvesearch& es = multiSplitsAnalysis_evolvesearchParameters;
+    const double done = std::max(
+        share(static_cast<double>(search_initialDone), es.getSearchNum()),
+        share(static_cast<double>(search_evaluated), static_cast<double>(es.getSearchLimit())));
+    return static_cast<std::uint64_t>(std::min(1.0, done) * SEARCH_PROGRESS_STEPS);
 }
 
 Record* CVorura::FindOccurring(const Set& ref) const {
@@ -484,11 +503,8 @@ bool CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
                 } else {
                     extraDistance[id] = dist;
                 }
-                if (search_evaluated % SEARCH_PROGRESS_EVERY == 0)
-                    Message("   Search: " + std::to_string(search_evaluated) +
-                            " new splits evaluated, " + std::to_string(search_startingPoints) +
-                            " starting points so far.\n");
-                ReportSearchProgress();
+                search_bestSupport = std::max(search_bestSupport, counts.getTotalSupport());
+                search_progress.Update(SearchProgressDone());
             }
         }
         if (searchDepth >= next_DepthSinceLastStartingPoint)

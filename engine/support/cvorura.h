@@ -22,6 +22,7 @@
 #include "engine/support/support_kernel.h"
 #include "engine/util/analysis_control.h"
 #include "engine/util/cworkerpool.h"
+#include "engine/util/progress.h"
 
 namespace loxa::engine {
 
@@ -90,8 +91,7 @@ public:
      */
     void SetNumThreads(unsigned n) { numThreads = n; }
 
-    /// The hooks through which the multi-split analyses report progress and the search can
-    /// be stopped; none by default.
+    /// The hooks through which a running search can be stopped; none by default.
     void SetControl(AnalysisControl param_control) { control = std::move(param_control); }
 
 private:
@@ -120,9 +120,9 @@ private:
     bool WorthParallel(std::size_t numTasks) const;
     /**
      * @brief Evaluates every task, on several threads when there are enough of them, in an
-     * order of its own; with @p reportProgress through the progress hook.
+     * order of its own; the tasks done are reported to @p progress when given.
      */
-    void EvaluateAll(std::vector<SupportTask>& tasks, bool reportProgress = false);
+    void EvaluateAll(std::vector<SupportTask>& tasks, Progress* progress = nullptr);
     splitSupportingPositionsRecord* NewRecord(const TaxonSet* refS, const TaxonSet* ancS);
 
     void AnalyseOccurringSplits();
@@ -139,6 +139,8 @@ private:
                                  unsigned current_SearchDepth,
                                  unsigned current_DepthSinceLastStartingPoint,
                                  unsigned current_startNextSearchAtCharPos);
+    /// How far the search has come, in steps of the progress report.
+    std::uint64_t SearchProgressDone() const;
     /// During a search: the record of the list whose split is @p ref (normalised) or its
     /// complement, or null.
     splitSupportingPositionsRecord* FindOccurring(const TaxonSet& ref) const;
@@ -153,7 +155,6 @@ private:
     void Speculate(const SearchFrame& frame);
     /// The counts of the new split @p ref of the search, from Speculate() or evaluated now.
     void EvaluateSearchedSplit(const TaxonSet& ref, splitSupportingPositionsRecord& counts);
-    void ReportSearchProgress() const;
 
     CAnalysis* pana;
     CSequences* pseq;
@@ -197,6 +198,11 @@ private:
     /// The state of the search in progress.
     unsigned long search_evaluated = 0;
     unsigned long search_startingPoints = 0;
+    /// The highest total support of a split the search has found.
+    unsigned search_bestSupport = 0;
+    /// The initial starting points searched from.
+    unsigned long search_initialDone = 0;
+    Progress search_progress;
     bool search_cutShort = false;
     bool search_stopped = false;
     std::vector<SearchFrame> search_stack;

@@ -3,10 +3,9 @@
 
 /**
  * @file
- * @brief What a long analysis reports to its caller and asks it, while it runs.
+ * @brief What a long analysis asks its caller while it runs.
  */
 
-#include <cstdint>
 #include <functional>
 
 namespace loxa::engine {
@@ -14,12 +13,10 @@ namespace loxa::engine {
 /**
  * @brief Hooks that the caller of a long analysis may set; each is skipped when empty.
  *
- * All are called from the thread that called the analysis, never from its workers.
+ * Both are called from the thread that called the analysis, never from its workers.
+ * (Progress goes through the message sink.)
  */
 struct AnalysisControl {
-    /// The share done: @p done of @p total units of work (splits evaluated); called often,
-    /// so it should be cheap, and may be called with the same values again.
-    std::function<void(std::uint64_t done, std::uint64_t total)> progress;
     /// Called with true when an interruptible stretch begins (the split search) and with
     /// false when it ends, so that the caller can let an interrupt stop it and restore the
     /// usual meaning of an interrupt afterwards.

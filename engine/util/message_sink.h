@@ -6,11 +6,17 @@
  * @brief The one way in which the engine reports to the user.
  */
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "engine/util/output_file.h"
+#include "engine/util/progress.h"
 
 namespace loxa::engine {
 
@@ -19,17 +25,20 @@ namespace loxa::engine {
  * and the log.
  *
  * The interpreter owns the one sink of a program run and hands it by reference to the
- * analysis object and to everything that reports. Messages (progress, warnings, errors,
- * parameter listings) go to the message channel (standard error) and, while a log is open,
- * to the log as well; results (tables, sequences) go to the result channel (standard
- * output) unless a command writes them to a file. No other code writes to the console or to
- * the log.
+ * analysis object and to everything that reports. Messages (warnings, errors, parameter
+ * listings) go to the message channel (standard error) and, while a log is open, to the log
+ * as well; results (tables, sequences) go to the result channel (standard output) unless a
+ * command writes them to a file. No other code writes to the console or to the log.
  *
- * What a program run reports is decided here, which is where throttled progress lines (that
- * never reach the log), a quiet mode and the counting of errors for an exit status belong.
+ * The sink also holds how the program run reports: whether the message channel is a
+ * terminal (progress lines are then rewritten in place), whether the run is quiet (no
+ * progress), whether it runs in batch mode (no question is ever asked), and how many errors
+ * it has reported, from which the exit status is made.
  */
 class MessageSink {
 public:
+    using Clock = std::chrono::steady_clock;
+
     /// A sink that writes messages to @p messages and results to @p results.
     MessageSink(std::ostream& messages, std::ostream& results);
     MessageSink(const MessageSink&) = delete;
@@ -39,9 +48,11 @@ public:
     void Message(std::string_view text);
     /// Message() of @p text followed by a line end.
     void Line(std::string_view text);
-    /// A message that reports an error of a command or of an analysis; goes where Message()
-    /// goes.
+    /// A message that reports an error of a command or of an analysis: goes where Message()
+    /// goes, and counts for the exit status.
     void Error(std::string_view text);
+    /// An error that the log does not keep: goes where Console() goes, and counts.
+    void ConsoleError(std::string_view text);
     /// Writes @p text to the message channel only: the prompt, questions, and texts that the
     /// log does not keep.
     void Console(std::string_view text);
@@ -59,13 +70,53 @@ public:
     void CloseLog();
     bool IsLogOpen() const { return log != nullptr; }
 
+    /// The errors reported so far (Error() and ConsoleError()).
+    unsigned ErrorCount() const { return errors; }
+
+    /// Whether the message channel is a terminal, where progress is rewritten in place.
+    void SetConsoleIsTerminal(bool terminal) { consoleIsTerminal = terminal; }
+    /// A quiet run shows no progress.
+    void SetQuiet(bool param_quiet) { quiet = param_quiet; }
+    bool IsQuiet() const { return quiet; }
+    /// In batch mode nobody answers: questions are not asked, and whoever would ask reports
+    /// an error instead.
+    void SetBatch(bool param_batch) { batch = param_batch; }
+    bool IsBatch() const { return batch; }
+
+    /**
+     * @brief The progress report of work named @p label with @p total units (0: not known);
+     * see progress.h. A quiet sink gives one that reports nothing.
+     */
+    Progress StartProgress(std::string label, std::uint64_t total);
+    /// The clock of the progress reports; tests set one of their own.
+    void SetClock(std::function<Clock::time_point()> clock) { now = std::move(clock); }
+
 private:
+    friend class Progress;
+
+    /// Writes @p text to the message channel, after clearing a progress line shown in place.
+    void WriteConsole(std::string_view text);
     /// Writes @p text to the log; a failed write closes the log with an error message.
     void WriteToLog(std::string_view text);
+    /// Shows the progress line @p line: in place at a terminal, else as a line of its own.
+    void ShowProgress(const std::string& line);
+    /// Clears the progress line shown in place, if any.
+    void EndProgress();
+    /// Clears the line shown in place; the caller holds consoleMutex.
+    void ClearProgressLine();
 
     std::ostream& messages;
     std::ostream& results;
     std::unique_ptr<OutputFile> log;
+    unsigned errors = 0;
+    bool consoleIsTerminal = false;
+    bool quiet = false;
+    bool batch = false;
+    std::function<Clock::time_point()> now = [] { return Clock::now(); };
+    /// Guards the message channel, which progress reaches from worker threads too.
+    std::mutex consoleMutex;
+    /// The length of the progress line shown in place at the terminal; 0 when none is.
+    std::size_t progressShown = 0;
 };
 
 } // namespace loxa::engine

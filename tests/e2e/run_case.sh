@@ -12,6 +12,7 @@
 #   expected.stdout  standard output, time stamps masked
 #   expected.stderr  standard error, time stamps and elapsed times masked
 #   expected.files/  optional; files the run must leave in the working folder
+#   expected.status  optional; the exit status of the run (without it: 0)
 #
 # With LOXA_UPDATE_EXPECTED=1 the expected files are written from this run instead.
 set -u
@@ -38,8 +39,14 @@ if [ -f "$case_dir/setup.sh" ]; then
 fi
 timeout 120 "$bin" "${args[@]}" <"$input" >"$work/.stdout" 2>"$work/.stderr"
 status=$?
-if [ $status -ne 0 ]; then
-    echo "loxa exited with status $status"
+expected_status=0
+[ -f "$case_dir/expected.status" ] && expected_status=$(cat "$case_dir/expected.status")
+if [ "${LOXA_UPDATE_EXPECTED:-0}" = 1 ]; then
+    if [ $status -eq 0 ]; then rm -f "$case_dir/expected.status"
+    elif [ $status -le 2 ]; then echo $status >"$case_dir/expected.status"; fi
+fi
+if [ $status -gt 2 ] || { [ "${LOXA_UPDATE_EXPECTED:-0}" != 1 ] && [ $status -ne "$expected_status" ]; }; then
+    echo "loxa exited with status $status, expected $expected_status"
     cat "$work/.stderr"
     exit 1
 fi

@@ -50,7 +50,8 @@ TEST(NxsAssumptionsBlock, Errors) {
         {"charset a = 1-3; charset b = a 10;",
          "Set element (a) not a number and not a valid character label"},
         {"charset a = 11;",
-         "Character number out of range (or range incorrectly specified) in set specification"},
+         "Character number out of range (or range incorrectly specified) in set specification: "
+         "character 11 is out of range 1-10"},
         {"charset a = 1", "Unexpected end of file encountered"},
         {"", "Unexpected end of file encountered"},
     };

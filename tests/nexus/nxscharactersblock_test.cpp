@@ -466,7 +466,8 @@ TEST(NxsCharactersBlock, EliminateErrorsChangeNothing) {
     } cases[] = {
         {"; eliminate 1;", "NCHAR must be specified before the ELIMINATE command"},
         {"; dimensions nchar=3; eliminate 4;",
-         "Character number out of range (or range incorrectly specified) in set specification"},
+         "Character number out of range (or range incorrectly specified) in set specification: "
+         "character 4 is out of range 1-3"},
         {"; dimensions nchar=3; charlabels x y z; eliminate 2;",
          "The ELIMINATE command must appear before character\n(or character state) labels are "
          "specified"},

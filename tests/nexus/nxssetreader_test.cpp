@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <string>
 
 #include "nexus/nxsblock.h"
 #include "nexus/nxsexception.h"
@@ -71,15 +72,16 @@ TEST(NxsSetReader, Expressions) {
 }
 
 TEST(NxsSetReader, Errors) {
-    const char* range = "Character number out of range (or range incorrectly specified) in set "
-                        "specification";
+    const std::string range = "Character number out of range (or range incorrectly specified) in "
+                              "set specification";
     const struct {
         const char* text;
         unsigned type;
-        const char* error;
+        std::string error;
     } cases[] = {
-        {"3-1;", NxsSetReader::charset, range},
-        {"21;", NxsSetReader::charset, range},
+        {"3-1;", NxsSetReader::charset, range + ": the range 3-1 ends before it begins"},
+        {"21;", NxsSetReader::charset, range + ": character 21 is out of range 1-20"},
+        {"2-21;", NxsSetReader::taxset, range + ": taxon 21 is out of range 1-20"},
         {"- 5;", NxsSetReader::charset, range},
         {"0;", NxsSetReader::charset,
          "Set element (0) not a number and not a valid character label"},

@@ -90,7 +90,8 @@ TEST(NxsSetsBlock, Errors) {
         {"charset a 1-3;", "Expecting '=' in CHARSET definition but found 1 instead"},
         {"taxset t = Homo Orang;", "Set element (Orang) not a number and not a valid taxon label"},
         {"charset a = 11;",
-         "Character number out of range (or range incorrectly specified) in set specification"},
+         "Character number out of range (or range incorrectly specified) in set specification: "
+         "character 11 is out of range 1-10"},
         {"charset a (VECTOR) = 0110000000;",
          "CHARSET a is written as a VECTOR of 0s and 1s, which is not supported: write the set "
          "as numbers, ranges and labels"},

@@ -55,7 +55,15 @@ TEST(CommandOptions, OutputFileConflictsWhateverTheOrder) {
     EXPECT_EQ(Read(ShowOptionTable(), "format=nexus;", options),
               "Error: Unknown or ambiguous option \"format=nexus\" has been encountered while "
               "processing the \"PrTest\" command.\nIt could be that you have forgotten a \";\" "
-              "to separate two successive commands.");
+              "to separate two successive commands.\nThe options of this command are FIle, "
+              "APpend, REplace and GENFilename.");
+    // Too short an abbreviation is named with the options it could stand for.
+    for (const auto& [typed, candidates] : {std::pair{"gen;", "\"gen\" could be GENFilename."},
+                                            std::pair{"f=x;", "\"f\" could be FIle."}})
+        EXPECT_NE(Read(ShowOptionTable(), typed, options)
+                      .find("successive commands.\n" + std::string(candidates)),
+                  std::string::npos)
+            << typed;
 }
 
 TEST(CommandOptions, KeywordsWholeNumbersAndSwitches) {
@@ -67,7 +75,7 @@ TEST(CommandOptions, KeywordsWholeNumbersAndSwitches) {
     EXPECT_FALSE(multi.search.IsSpecified_SearchNum());
     EXPECT_EQ(Read(VoruraMultiSplitsDetSupPosOptionTable(), "splits=x;", multi),
               "Error: Unknown or ambiguous keyword \"x\" has been encountered in the "
-              "\"Splits=x\" option. ");
+              "\"Splits=x\" option. The values allowed are Occurring, All and Search.");
 
     // A part switched off stays off, also when a later option says yes.
     MultiSplitsOutputOptions print;
@@ -82,7 +90,9 @@ TEST(CommandOptions, KeywordsWholeNumbersAndSwitches) {
     SingleSplitOutputOptions single;
     EXPECT_EQ(Read(PrVoruraSupPosOptionTable(), "format=asseqi;", single), "");
     EXPECT_EQ(single.view, SingleSplitView::sequencesInterleaved);
-    EXPECT_NE(Read(PrVoruraSupPosOptionTable(), "format=ass;", single), "");
+    EXPECT_EQ(Read(PrVoruraSupPosOptionTable(), "format=ass;", single),
+              "Error: Unknown or ambiguous keyword \"ass\" has been encountered in the "
+              "\"format=ass\" option. \"ass\" could be ASSUmmary, ASSEq or ASSEQInterleave.");
 }
 
 TEST(CommandOptions, GlobalParametersAndTheirMessages) {
@@ -95,7 +105,8 @@ TEST(CommandOptions, GlobalParametersAndTheirMessages) {
         const char* error;
     } cases[] = {
         {"gapmode=x;", "Error: Unknown or ambiguous keyword \"x\" has been encountered as value "
-                       "of the \"GapMode\" parameter. "},
+                       "of the \"GapMode\" parameter. The values allowed are Newstate and "
+                       "Missing."},
         {"c=abc;", "Error: Expecting a real number in the range 0..1 but found \"abc\"."},
         {"c=1.2;", "\nError: The global parameter \"consensusThreshold\" must be a real number "
                    "in the range 0..1, but found \"ConsensusThreshold = 1.2\"."},

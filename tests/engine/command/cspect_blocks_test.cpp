@@ -120,9 +120,6 @@ TEST(CSpectBlocks, AFailedFileLeavesTheDataAsTheyWere) {
         // New taxa, and an alignment that breaks off.
         "begin taxa; dimensions ntax=3; taxlabels p q r; end;\n"
         "begin characters; dimensions nchar=3; format datatype=dna; matrix p ACG q AC",
-        // Sets and exclusions that a command error then abandons.
-        "begin assumptions; exset * e = 1-2; end;\n"
-        "begin loxa; delete y; exclude 3; exclude 99; end;",
         // An error of the reader itself, before any block.
         "begin data; dimensions ntax=1 nchar=1; matrix z A; end; begin characters;",
     };
@@ -137,6 +134,15 @@ TEST(CSpectBlocks, AFailedFileLeavesTheDataAsTheyWere) {
         EXPECT_NE(s.messages.find("The data are left as they were before \""), std::string::npos)
             << failure;
     }
+}
+
+TEST(CSpectBlocks, AFailedCommandInAFileKeepsWhatTheFileDidBefore) {
+    Session s({kData, "begin assumptions; exset * e = 1-2; end;\n"
+                      "begin loxa; delete y; exclude 3; exclude 99; end;"});
+    ASSERT_NE(s.current, nullptr) << s.messages;
+    EXPECT_EQ(s.current->GetNumActiveChar(), 1u);
+    EXPECT_EQ(s.current->GetNumActiveTaxa(), 1u);
+    EXPECT_EQ(s.messages.find("The data are left as they were"), std::string::npos);
 }
 
 } // namespace

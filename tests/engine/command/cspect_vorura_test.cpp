@@ -122,10 +122,12 @@ TEST(CSpectVorura, SetVoruraParametersMessages) {
                          "been encountered while processing "
                          "the \"SetVoruraParameters\" command.\nIt could be that "
                          "you have forgotten a \";\"to "
-                         "separate two successive commands.\n"},
+                         "separate two successive commands.\n\"MAX\" could be MAXInGroupNoise, "
+                         "MAXOutGroupNoise, MAXSIMIgtoog or MAXSIMOgtoig.\n"},
         {"setv seq=x", "\nError: Unknown or ambiguous keyword \"x\" has been "
                        "encountered in the "
-                       "\"SequenceComparison=x\" option. \n"},
+                       "\"SequenceComparison=x\" option. The values allowed are Pairwise and "
+                       "Consensus.\n"},
         {"setv maxin 0.1", "\nExpecting '=' at this position, but found 0.1 instead\n"},
         {"setv maxin=;", "\nExpecting a parameter value at this position, but found ';' "
                          "instead\n"},
@@ -164,7 +166,8 @@ TEST(CSpectVorura, OptionsOfTheAnalysisAndPrintCommands) {
                              "encountered while processing the \"voruraMultiSplitsDetSupPos\" "
                              "command.\n"},
         {"voruram splits=x", "\nError: Unknown or ambiguous keyword \"x\" has been encountered in "
-                             "the \"Splits=x\" option. \n"},
+                             "the \"Splits=x\" option. The values allowed are Occurring, All "
+                             "and Search.\n"},
         {"prvoruram n=-1", "\nError: Expecting a non negative integer as the value of the (nbest) "
                            "option, but found \"-1\" instead.\n"},
         {"prvoruram mintaxa=1e1", "\nError: Expecting a non negative integer as the value of the "
@@ -173,7 +176,8 @@ TEST(CSpectVorura, OptionsOfTheAnalysisAndPrintCommands) {
                                           "for the \"printtaxalist\" option, but found \"maybe\" "
                                           "instead.\n"},
         {"prvoruras format=ass", "\nError: Unknown or ambiguous keyword \"ass\" has been "
-                                 "encountered in the \"format=ass\" option. \n"},
+                                 "encountered in the \"format=ass\" option. \"ass\" could be "
+                                 "ASSUmmary, ASSEq or ASSEQInterleave.\n"},
     };
     for (const auto& c : cases) {
         const Session s(c.typed);

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -419,6 +423,10 @@ TEST(CVorura, SearchThroughEverySplitNeedsNoDeepCallStack) {
     // 2^17 - 1 bipartitions, far beyond what a recursion could nest on a thread's stack.
     TestAnalysis a(EverySplitSupported());
     a.SetVoruraParameters(1, 1, 1, 1);
+    // Each reading of the clock is a second later, so that progress lines are due.
+    a.Sink().SetClock([seconds = std::make_shared<std::atomic<long>>(0)] {
+        return MessageSink::Clock::time_point(std::chrono::seconds(++*seconds));
+    });
     parameters_evolvesearch es;
     es.setSupportThreshold(1);
     const std::vector<Record*>& list = RunMulti(a, SplitSelection::search, es);
@@ -431,8 +439,12 @@ TEST(CVorura, SearchThroughEverySplitNeedsNoDeepCallStack) {
         ASSERT_LT(r->taxaInIg(), 18u) << "no split with an empty side";
     }
     const std::string log = a.Log();
-    EXPECT_NE(log.find("   Search: 100000 new splits evaluated, "), std::string::npos) << log;
-    EXPECT_EQ(log.find("   Search: 200000"), std::string::npos);
+    // The search reports what it has evaluated and the best support found so far.
+    EXPECT_TRUE(std::regex_search(log, std::regex("\nSearching splits: [0-9]+% done, about "
+                                                  "[0-9:]+ left; [0-9]+ new splits evaluated, "
+                                                  "best support [1-9][0-9]*\n")))
+        << log;
+    EXPECT_NE(log.find("\nEvaluating the occurring splits: "), std::string::npos) << log;
     EXPECT_EQ(log.find("cut short"), std::string::npos);
 }
 
@@ -456,47 +468,45 @@ TEST(CVorura, SearchStopsAtItsLimit) {
     }
 }
 
-TEST(CVorura, ProgressStopAndReuseOfTheOccurringSplits) {
+TEST(CVorura, StopRequestAndReuseOfTheOccurringSplits) {
     TestAnalysis a(EverySplitSupported());
     a.SetVoruraParameters(1, 1, 1, 1);
+    // Each reading of the clock is a second later, so that progress lines are due.
+    a.Sink().SetClock([seconds = std::make_shared<std::atomic<long>>(0)] {
+        return MessageSink::Clock::time_point(std::chrono::seconds(++*seconds));
+    });
     CVorura& v = a.Vorura();
-    std::vector<std::pair<std::uint64_t, std::uint64_t>> reports;
     std::vector<bool> interruptible;
     unsigned polls = 0;
     AnalysisControl control;
-    control.progress = [&](std::uint64_t done, std::uint64_t total) {
-        reports.emplace_back(done, total);
-    };
     control.interruptible = [&](bool on) { interruptible.push_back(on); };
     control.stopRequested = [&] { return ++polls > 500; };
     v.SetControl(control);
 
     const std::vector<Record*> occurring = RunMulti(a, SplitSelection::occurring);
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back(),
-              std::make_pair(std::uint64_t{occurring.size()}, std::uint64_t{occurring.size()}));
-    EXPECT_TRUE(std::is_sorted(reports.begin(), reports.end()));
     EXPECT_TRUE(interruptible.empty());
-
-    // The search reuses the counts of the occurring splits and stops at the request.
+    EXPECT_NE(a.Log().find("\nEvaluating the occurring splits: "), std::string::npos);
     std::vector<std::array<unsigned, 9>> counts;
     for (const Record* r : occurring) counts.push_back(Counts(*r));
-    reports.clear();
+
+    // The search reuses the counts of the occurring splits, evaluating none of them again,
+    // and stops at the request with what it has found.
+    std::size_t logged = a.Log().size();
     parameters_evolvesearch es;
     es.setSupportThreshold(1);
     const std::vector<Record*>& list = RunMulti(a, SplitSelection::search, es);
     EXPECT_EQ(interruptible, (std::vector<bool>{true, false}));
-    ASSERT_FALSE(reports.empty());
-    EXPECT_EQ(reports.back(),
-              std::make_pair(std::uint64_t{500}, std::uint64_t{es.getSearchLimit()}));
     EXPECT_EQ(list.size(), occurring.size() + 500);
-    EXPECT_NE(a.Log().find("   The search was stopped by an interrupt after 500 new splits had "
-                           "been evaluated. The table holds what was found.\n"),
-              std::string::npos);
+    std::string later = a.Log().substr(logged);
+    EXPECT_EQ(later.find("Evaluating the occurring splits"), std::string::npos) << later;
+    EXPECT_NE(later.find("   The search was stopped by an interrupt after 500 new splits had "
+                         "been evaluated. The table holds what was found.\n"),
+              std::string::npos)
+        << later;
 
     // A later analysis of the occurring splits gives them as before, unmarked by the search.
-    reports.clear();
     v.SetControl({});
+    logged = a.Log().size();
     const std::vector<Record*>& again = RunMulti(a, SplitSelection::occurring);
     ASSERT_EQ(again, occurring);
     for (std::size_t i = 0; i < again.size(); ++i) {
@@ -504,7 +514,8 @@ TEST(CVorura, ProgressStopAndReuseOfTheOccurringSplits) {
         EXPECT_EQ(again[i]->getSearchDepth(), ~0u);
         EXPECT_EQ(again[i]->getDepthSinceLastStartingPoint(), ~0u);
     }
-    EXPECT_TRUE(reports.empty());
+    later = a.Log().substr(logged);
+    EXPECT_EQ(later.find("Evaluating the occurring splits"), std::string::npos) << later;
 }
 
 TEST(CVorura, SearchNeverReachesAnEmptySide) {

@@ -70,6 +70,7 @@ public:
     }
     /// Every message the analysis has reported so far.
     std::string Log() const { return out.Messages(); }
+    MessageSink& Sink() { return out.sink; }
 
 private:
     static int Code(char c) {

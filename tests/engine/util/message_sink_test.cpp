@@ -55,6 +55,20 @@ TEST_F(MessageSinkTest, EachKindOfTextGoesToItsChannels) {
     EXPECT_EQ(Contents(path), "a message a line\nan error\na copy\n");
 }
 
+TEST_F(MessageSinkTest, OnlyErrorsCount) {
+    MessageSink& sink = out.sink;
+    sink.Message("Warning: a warning\n");
+    sink.Line("Error: in words only");
+    sink.Console("a question ");
+    EXPECT_EQ(sink.ErrorCount(), 0u);
+    sink.OpenLog(Log());
+    sink.Error("logged\n");
+    sink.ConsoleError("not logged\n");
+    sink.CloseLog();
+    EXPECT_EQ(sink.ErrorCount(), 2u);
+    EXPECT_EQ(Contents(path), "logged\n");
+}
+
 TEST_F(MessageSinkTest, LogThatCannotBeWrittenStopsWithAMessage) {
     if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     MessageSink& sink = out.sink;
