@@ -9,12 +9,14 @@
  * the engine's kernel, on all hardware threads and on one thread; the runs' median times are
  * reported. The literal evaluation (ComputeSupportingPos_reference) is run once on every
  * split, or on an evenly spread sample of them (its time then extrapolated to all splits),
- * and its counts are compared with the engine's. Finally the split support table is written
- * into a string, as the print command would write it to a file.
+ * and its counts are compared with the engine's. With --profile, a sample of splits shows
+ * where the work lies (map entries read and qualifying, positions supporting and withdrawn).
+ * Finally the split support table is written into a string, as the print command would write
+ * it to a file.
  *
  *   loxa_vorura_bench [--taxa N] [--sites N] [--scale X] [--gaps X] [--missing X]
  *                     [--seed N] [--runs N] [--threads N] [--one-thread yes|no]
- *                     [--reference all|none|N]
+ *                     [--reference all|none|N] [--profile N]
  */
 
 #include <algorithm>
@@ -55,17 +57,77 @@ std::array<unsigned, 9> Counts(const splitSupportingPositionsRecord& r) {
             r.Og_SupNumbers[1], r.Og_SupNumbers[2], r.Og_SupNumbers[3]};
 }
 
-/// The median time of @p runs occurring-split analyses on @p threads threads (0: all).
+/**
+ * @brief The median time of @p runs occurring-split analyses on @p threads threads (0: all),
+ * each by a split support made afresh (which keeps the results of its occurring splits), its
+ * index included.
+ */
 double TimeAnalysis(CAnalysis& analysis, unsigned threads, unsigned runs) {
-    GetVorura(analysis)->SetNumThreads(threads);
     std::vector<double> times;
     for (unsigned r = 0; r < runs; ++r) {
+        PurgeVorura(analysis);
+        InitVorura(analysis);
+        GetVorura(analysis)->SetNumThreads(threads);
         parameters_evolvesearch es;
         const Clock::time_point start = Clock::now();
         GetVorura(analysis)->MultiSplits_DetSupPos(loxa::engine::SplitSelection::occurring, es);
         times.push_back(Seconds(start));
     }
     return Median(times);
+}
+
+/**
+ * @brief For @p sample splits of the list, evenly spread: the splits map entries whose size
+ * lies in a window of a side (what the kernel reads), those that qualify for a side, and the
+ * positions that support a side before and after the sequence-similarity filter; averages.
+ */
+void Profile(CAnalysis& analysis, const std::vector<splitSupportingPositionsRecord*>& list,
+             std::size_t sample) {
+    using loxa::engine::CSplitsMap;
+    using loxa::engine::SupportThresholds;
+    using loxa::engine::TaxonSet;
+    const CSplitsMap& map = GetSplits(analysis)->getSplitsMap();
+    const CVorura& vorura = *GetVorura(analysis);
+    const SupportParameters par = vorura.CurrentParameters();
+    const loxa::engine::SupportData data{&analysis.GetSequences(), GetSplits(analysis),
+                                         analysis.GetNumDistCharacters(), analysis.GetNumSymbols(),
+                                         analysis.GetTaxonMask()};
+    const unsigned numTaxa = analysis.GetNumTaxa();
+    std::vector<SplitSupPosEnum> ig(analysis.GetNumPos()), og(analysis.GetNumPos());
+    double window = 0, qualifying = 0, supporting = 0, withdrawn = 0;
+    sample = std::min(sample, list.size());
+    for (std::size_t k = 0; k < sample; ++k) {
+        const TaxonSet& split = *list[k * list.size() / sample]->GetRefSplit();
+        const unsigned inIg = split.count();
+        const SupportThresholds th = SupportThresholds::For(inIg, numTaxa - inIg, par.vorura);
+        const auto [igFirst, igLast] = map.GetEntriesWithSizeIn(std::max(th.Ig_minSimiInIg, 1u),
+                                                                th.NumTaxaInIg + th.Ig_maxSimiInOg);
+        const auto [ogFirst, ogLast] = map.GetEntriesWithSizeIn(std::max(th.Og_minSimiInIg, 1u),
+                                                                th.NumTaxaInOg + th.Og_maxSimiInOg);
+        const auto overlap = std::max<long>(0, static_cast<long>(std::min(igLast, ogLast)) -
+                                                   std::max(igFirst, ogFirst));
+        window += (igLast - igFirst) + (ogLast - ogFirst) - overlap;
+        for (CSplitsMap::index_type e = 0; e < map.size(); ++e) {
+            const unsigned s = map.GetSplitSize(e);
+            const unsigned i = splitsAndCount(map.GetSplit(e), split);
+            qualifying += (i >= th.Ig_minSimiInIg && s - i <= th.Ig_maxSimiInOg) ||
+                          (s - i >= th.Og_minSimiInIg && i <= th.Og_maxSimiInOg);
+        }
+        splitSupportingPositionsRecord rec(nullptr);
+        loxa::engine::ComputeSupportingPos_reference(data, par, split,
+                                                     split.Complement(analysis.GetTaxonMask()),
+                                                     &rec, ig.data(), og.data());
+        for (std::size_t p = 0; p < ig.size(); ++p) {
+            supporting += (ig[p] != 0) + (og[p] != 0);
+            withdrawn += (ig[p] < 0) + (og[p] < 0);
+        }
+    }
+    const double n = static_cast<double>(std::max<std::size_t>(sample, 1));
+    std::cout << std::setprecision(1) << "profile of " << sample
+              << " splits, per split: " << window / n << " map entries in the size windows ("
+              << 100 * window / n / std::max(1u, map.size()) << " %), " << qualifying / n
+              << " qualifying, " << supporting / n << " supporting positions (both sides, "
+              << withdrawn / n << " withdrawn by the filter)\n";
 }
 
 struct Options {
@@ -76,6 +138,8 @@ struct Options {
     bool oneThread = true;
     /// Splits the reference evaluates: all of them, none, or an evenly spread sample.
     std::string reference = "all";
+    /// Splits whose windows, hits and supporting positions are reported; none by default.
+    unsigned profile = 0;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -94,6 +158,8 @@ Options ParseOptions(int argc, char** argv) {
             o.oneThread = std::string(v) != "no";
         else if (opt == "--reference")
             o.reference = v;
+        else if (opt == "--profile")
+            o.profile = Value<unsigned>(opt, v);
         else
             return false;
         return true;
@@ -106,12 +172,12 @@ int Run(const Options& o) {
     const loxa::bench::SimulatedAlignment sim = loxa::bench::SimulateAlignment(o.sim);
     loxa::bench::SimulatedAnalysis simulated(sim);
     CAnalysis& analysis = simulated.Analysis();
-    CVorura& vorura = *GetVorura(analysis);
 
     const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
     const unsigned threads = o.threads ? o.threads : hardware;
     const double tAll = TimeAnalysis(analysis, threads, o.runs);
     const double tOne = threads == 1 || !o.oneThread ? tAll : TimeAnalysis(analysis, 1, o.runs);
+    const CVorura& vorura = *GetVorura(analysis);
     const std::vector<splitSupportingPositionsRecord*>& list = vorura.GetMultiSplitsRecords();
 
     std::cout << std::fixed << std::setprecision(3) << "taxa " << o.sim.taxa << ", sites "
@@ -122,6 +188,8 @@ int Run(const Options& o) {
               << threads << " threads";
     if (o.oneThread) std::cout << ", " << tOne << " s on 1 thread";
     std::cout << "\n";
+
+    if (o.profile) Profile(analysis, list, o.profile);
 
     if (o.reference != "none" && !list.empty()) {
         const std::size_t sample =

@@ -29,10 +29,10 @@ unsigned BootstrapWorkers(unsigned numThreads) {
 }
 
 CFrozenSplitEvaluator::CFrozenSplitEvaluator(const CAnalysis& analysis, unsigned numThreads)
-    : data(DataOf(analysis)), tables(std::make_unique<SupportTables>(data)),
+    : data(DataOf(analysis)), index(std::make_unique<SupportIndex>(data)),
       pool(BootstrapWorkers(numThreads)) {
     for (unsigned w = 0; w < pool.GetNumWorkers(); ++w)
-        kernels.push_back(std::make_unique<CSupportKernel>(data, *tables));
+        kernels.push_back(std::make_unique<CSupportKernel>(data, *index));
 }
 
 CFrozenSplitEvaluator::~CFrozenSplitEvaluator() = default;

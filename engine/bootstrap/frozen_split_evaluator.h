@@ -50,7 +50,7 @@ public:
 
 private:
     SupportData data;
-    std::unique_ptr<SupportTables> tables;
+    std::unique_ptr<SupportIndex> index;
     std::vector<std::unique_ptr<CSupportKernel>> kernels;
     CWorkerPool pool;
 };

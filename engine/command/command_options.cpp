@@ -317,7 +317,7 @@ const OptionTable<MultiSplitsOptions>& VoruraMultiSplitsDetSupPosOptionTable() {
             "how many of the best occurring splits the search starts from"),
         WholeNumberOption<O>(
             "SEARCHLimit", "a positive integer",
-            [](O& o, unsigned v) { o.search.setSearchLimit(v); }, "1000000",
+            [](O& o, unsigned v) { o.search.setSearchLimit(v); }, "20000000",
             "the most new splits the search evaluates")};
     return table;
 }

@@ -1,6 +1,9 @@
 // Where the output of a command goes: the result or message channel, the log, or a file.
 
 #include <sstream>
+#include <streambuf>
+#include <string_view>
+#include <vector>
 
 #include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
@@ -9,6 +12,45 @@
 namespace loxa::engine {
 
 using nexus::NxsString;
+
+namespace {
+
+/**
+ * @brief A stream buffer that hands what is written to the log a block at a time, so that a
+ * long result (a split support table of millions of rows) reaches the log without being
+ * held whole in memory.
+ */
+class LogStreamBuf : public std::streambuf {
+public:
+    explicit LogStreamBuf(MessageSink& param_sink) : sink(param_sink), block(BLOCK) {
+        setp(block.data(), block.data() + block.size());
+    }
+    ~LogStreamBuf() override { sync(); }
+    LogStreamBuf(const LogStreamBuf&) = delete;
+    LogStreamBuf& operator=(const LogStreamBuf&) = delete;
+
+protected:
+    int_type overflow(int_type c) override {
+        sync();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override {
+        if (pptr() > pbase()) sink.ToLog(std::string_view(pbase(), pptr() - pbase()));
+        setp(block.data(), block.data() + block.size());
+        return 0;
+    }
+
+private:
+    static constexpr std::size_t BLOCK = std::size_t{1} << 20;
+    MessageSink& sink;
+    std::vector<char> block;
+};
+
+} // namespace
 
 void CSpect::WriteOutput(const OutputFileOptions& options, Channel channel, const char* savedWhat,
                          const char* commandInAbort,
@@ -22,9 +64,10 @@ void CSpect::WriteOutput(const OutputFileOptions& options, Channel channel, cons
             sink.Console(text.str());
         }
         if (sink.IsLogOpen()) {
-            std::ostringstream copy;
+            LogStreamBuf buffer(sink);
+            std::ostream copy(&buffer);
             write(copy, true);
-            sink.ToLog(copy.str());
+            copy.flush();
         }
         return;
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/output/split_support_output.h"
 #include "engine/splits/analysis_splits.h"
 #include "engine/support/analysis_support.h"
+#include "engine/util/interrupt_guard.h"
 #include "nexus/nxssetreader.h"
 
 namespace loxa::engine {
@@ -169,6 +171,22 @@ void CSpect::HandleVoruraMultiSplitsDetSupportingPos(NxsToken& token) {
                        ".\nUse splits=occurring or splits=search, or delete taxa.",
                    token);
     if (!PrepareVorura(token)) return;
+    // Ctrl-C stops a running search with what it has found; elsewhere it ends the program.
+    std::unique_ptr<CInterruptGuard> interrupts;
+    AnalysisControl control;
+    control.interruptible = [&interrupts](bool on) {
+        if (on)
+            interrupts = std::make_unique<CInterruptGuard>();
+        else
+            interrupts.reset();
+    };
+    control.stopRequested = [] { return CInterruptGuard::Interrupted(); };
+    // The hooks refer to this frame: they are taken away however the analysis ends.
+    struct ControlScope {
+        CVorura& vorura;
+        ~ControlScope() { vorura.SetControl({}); }
+    } scope{*GetVorura(*analysis)};
+    scope.vorura.SetControl(std::move(control));
     Vorura_MultiSplits_DetSupportingPos(*analysis, options.splits, options.search);
 }
 

@@ -4,17 +4,13 @@
 
 #include "engine/output/split_support_record_print.h"
 
-#include <iomanip>
 #include <string>
+
+#include "engine/output/split_support_rows.h"
 
 namespace loxa::engine {
 
 namespace {
-
-/// Width of the running number, of the total and of each of the eight side counts.
-constexpr int NAME_WIDTH = 5;
-constexpr int TOTAL_WIDTH = 10;
-constexpr int COUNT_WIDTH = 18;
 
 /// The labels of the four counts of a side, in the order of SupPosIndices.
 constexpr const char* INGROUP_LABELS[4] = {
@@ -59,15 +55,9 @@ void PrintSplitSupportRecord(std::ostream& os, const splitSupportingPositionsRec
         return;
     }
 
-    const std::ios_base::fmtflags saved = os.flags();
-    os << std::right;
-    if (flag & print_split_numbers) os << std::setw(NAME_WIDTH) << splits_name;
-    if (flag & print_bitset) os << ' ' << shown;
-    if (flag & print_split_occurrence) os << "         " << record.origin();
-    os << std::setw(TOTAL_WIDTH) << SupPosTotal;
-    for (unsigned i = 0; i < 4; ++i) os << std::setw(COUNT_WIDTH) << first[i];
-    for (unsigned i = 0; i < 4; ++i) os << std::setw(COUNT_WIDTH) << second[i];
-    os.flags(saved);
+    std::string row;
+    AppendSupportRow(row, record, numTaxa, flag, reverseIgOg, splits_name);
+    os << row;
 }
 
 } // namespace loxa::engine

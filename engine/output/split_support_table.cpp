@@ -1,10 +1,11 @@
 #include "engine/output/split_support_table.h"
 
-#include <iomanip>
 #include <string>
+#include <string_view>
 
 #include "engine/output/print_special.h"
 #include "engine/output/split_support_record_print.h"
+#include "engine/output/split_support_rows.h"
 #include "engine/util/internal_error.h"
 
 namespace loxa::engine {
@@ -13,6 +14,9 @@ namespace {
 
 /// The record print flags that the table takes over from the output flag.
 constexpr unsigned ROW_FLAGS = print_bitset | print_split_numbers | print_split_occurrence;
+
+/// Bytes of formatted rows handed to the stream at a time.
+constexpr std::size_t OUTPUT_BLOCK = std::size_t{1} << 20;
 
 /// Positions per block of the interleaved sequence view.
 constexpr unsigned SEQ_BLOCK_SIZE = 50;
@@ -120,6 +124,13 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
     const unsigned flags = param_pr.output_flag;
     const unsigned numTaxa = taxa.GetTaxaNum();
 
+    // Rows are formatted into a buffer that is handed to the stream a block at a time.
+    std::string buffer;
+    const auto flushIfFull = [&] {
+        if (buffer.size() < OUTPUT_BLOCK) return;
+        os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
+    };
     if (flags & print_supPosData_list) {
         PrintAsteriskBanner(os, "Table of split support values:");
         // Without the title the line stays empty, which tells a reader there is no table.
@@ -130,14 +141,17 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
                 const std::string name = std::to_string(number);
-                PrintSplitSupportRecord(os, rec, numTaxa, flags & ROW_FLAGS, reversed,
-                                        numbered ? name.c_str() : nullptr);
-                os << '\n';
+                AppendSupportRow(buffer, rec, numTaxa, flags & ROW_FLAGS, reversed,
+                                 numbered ? name.c_str() : nullptr);
+                buffer += '\n';
+                flushIfFull();
             });
-        os << '\n';
+        buffer += '\n';
     }
 
     if (flags & print_splits_taxa_list) {
+        os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        buffer.clear();
         PrintAsteriskBanner(os, "List of splits numbered as in splits support table:");
         // The number column is one wider than the largest number, so that a blank always
         // separates it from the labels.
@@ -145,20 +159,18 @@ void PrintSplitSupportTableAndTaxaList(std::ostream& os,
         ForEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
-        const int max_count_digits = static_cast<int>(decimalDigits(listed) + 1);
-
-        const std::ios_base::fmtflags saved = os.flags();
-        std::string inIg;
-        std::string inOg;
+        const unsigned max_count_digits = decimalDigits(listed) + 1;
+        std::vector<std::string_view> labels;
+        for (unsigned t = 0; t < numTaxa; ++t) labels.emplace_back(taxa.GetTaxonLabel(t));
         ForEachPrintedSplit(
             records, numTaxa, param_pr,
             [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
-                taxa.GetNamesOfTaxaInSplit(*rec.GetRefSplit(), ",", inIg, inOg);
-                os << std::left << std::setw(max_count_digits) << number << '('
-                   << (reversed ? inOg : inIg) << "), (" << (reversed ? inIg : inOg) << ")\n";
+                AppendTaxaListLine(buffer, number, max_count_digits, *rec.GetRefSplit(), labels,
+                                   reversed);
+                flushIfFull();
             });
-        os.flags(saved);
     }
+    os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
 void PrintSingleSplitAnalysis(std::ostream& os, const splitSupportingPositionsRecord& record,

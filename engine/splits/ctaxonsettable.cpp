@@ -40,6 +40,17 @@ std::uint32_t CTaxonSetTable::Hash(const TaxonSet& s) {
     return static_cast<std::uint32_t>(h >> 32);
 }
 
+CTaxonSetTable::id_type CTaxonSetTable::Find(const TaxonSet& s) const {
+    const std::uint32_t hash = Hash(s);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash & mask; !slots.empty(); i = (i + 1) & mask) {
+        const std::uint64_t slot = slots[i];
+        if (slot == 0) break;
+        if (slotHash(slot) == hash && sameWords(sets[slotId(slot)], s)) return slotId(slot);
+    }
+    return npos;
+}
+
 CTaxonSetTable::id_type CTaxonSetTable::Intern(const TaxonSet& s, std::uint32_t hash) {
     if (slots.empty()) throw std::logic_error("taxon set table: index already released");
     const std::size_t mask = slots.size() - 1;

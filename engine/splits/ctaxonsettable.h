@@ -47,6 +47,9 @@ public:
      */
     id_type Intern(const TaxonSet& s, std::uint32_t hash);
     id_type Intern(const TaxonSet& s) { return Intern(s, Hash(s)); }
+    /// The number of @p s, or npos when the table does not hold it; not after ReleaseIndex().
+    id_type Find(const TaxonSet& s) const;
+    static constexpr id_type npos = ~id_type{0};
 
     /// The number of distinct sets.
     id_type size() const { return static_cast<id_type>(sets.size()); }

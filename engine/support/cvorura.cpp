@@ -72,7 +72,7 @@ SupportParameters CVorura::CurrentParameters() const {
 
 CSupportKernel& CVorura::Kernel(unsigned worker) {
     if (kernels.size() <= worker) kernels.resize(worker + 1);
-    if (!tables) tables = std::make_unique<SupportTables>(Data());
+    if (!tables) tables = std::make_unique<SupportIndex>(Data());
     if (!kernels[worker]) kernels[worker] = std::make_unique<CSupportKernel>(Data(), *tables);
     return *kernels[worker];
 }
@@ -148,13 +148,33 @@ bool CVorura::WorthParallel(std::size_t numTasks) const {
     return PoolSize() > 1 && numTasks > 1 && numTasks * perTask >= PARALLEL_WORK;
 }
 
-void CVorura::EvaluateAll(std::vector<EvaluationTask>& tasks, Progress* progress) {
+void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, Progress* progress) {
     const SupportParameters par = CurrentParameters();
-    if (!WorthParallel(tasks.size())) {
+    // Splits whose smaller sides have the same size read the same chunks of the index and
+    // cost about the same: they are evaluated together, the costliest first, so that the
+    // workers finish close together.
+    const unsigned numTaxa = GetNumTaxa();
+    const auto key = [numTaxa](const SupportTask& t) {
+        const unsigned k = std::min(t.ingroup->count(), numTaxa);
+        return std::min(k, numTaxa - k);
+    };
+    std::vector<std::size_t> start(numTaxa / 2 + 2, 0);
+    for (const SupportTask& t : tasks) ++start[numTaxa / 2 - key(t) + 1];
+    for (std::size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    std::vector<SupportTask> sorted(tasks.size());
+    for (const SupportTask& t : tasks) sorted[start[numTaxa / 2 - key(t)]++] = t;
+    tasks.swap(sorted);
+
+    const std::size_t total = tasks.size();
+    if (!WorthParallel(total)) {
         CSupportKernel& kernel = Kernel(0);
-        for (std::size_t i = 0; i < tasks.size(); ++i) {
-            kernel.Evaluate(par, *tasks[i].refSplit, tasks[i].refSplit_inv, tasks[i].record);
-            if (progress) progress->Update(i + 1);
+        for (std::size_t begin = 0; begin < total; begin += CSupportKernel::BATCH) {
+            const std::size_t n = std::min<std::size_t>(CSupportKernel::BATCH, total - begin);
+            kernel.EvaluateBatch(par, std::span<const SupportTask>(tasks.data() + begin, n));
+            // Task by task, as the report counts them.
+            if (progress)
+                for (std::size_t done = begin + 1; done <= begin + n; ++done)
+                    progress->Update(done);
         }
         return;
     }
@@ -162,15 +182,16 @@ void CVorura::EvaluateAll(std::vector<EvaluationTask>& tasks, Progress* progress
     if (!pool || pool->GetNumWorkers() != workers) pool = std::make_unique<CWorkerPool>(workers);
     // Every worker's kernel exists before the workers start, so that none is made concurrently.
     for (unsigned w = 0; w < workers; ++w) Kernel(w);
-    const std::size_t chunk = std::clamp<std::size_t>(tasks.size() / (8 * workers), 1, MAX_CHUNK);
+    // A worker takes a batch at a time; few tasks are spread evenly instead.
+    const std::size_t chunk = std::clamp<std::size_t>(
+        std::max(total / (8 * workers), (total + workers - 1) / workers), 1, CSupportKernel::BATCH);
     std::atomic<std::size_t> done{0};
-    pool->ParallelFor(
-        tasks.size(), chunk, [&](std::size_t begin, std::size_t end, unsigned worker) {
-            CSupportKernel& kernel = *kernels[worker];
-            for (std::size_t i = begin; i < end; ++i)
-                kernel.Evaluate(par, *tasks[i].refSplit, tasks[i].refSplit_inv, tasks[i].record);
-            if (progress) progress->Update(done += end - begin);
-        });
+    pool->ParallelFor(total, chunk, [&](std::size_t begin, std::size_t end, unsigned worker) {
+        kernels[worker]->EvaluateBatch(
+            par, std::span<const SupportTask>(tasks.data() + begin, end - begin));
+        const std::size_t now = done += end - begin;
+        if (progress) progress->Update(now);
+    });
 }
 
 void CVorura::MultiSplits_DetSupPos(SplitSelection selection, parameters_evolvesearch& param_es) {
@@ -190,45 +211,56 @@ void CVorura::MultiSplits_DetSupPos(SplitSelection selection, parameters_evolves
 }
 
 void CVorura::AnalyseOccurringSplits() {
-    const CSplitsMap& map = pspl->getSplitsMap();
-    std::vector<CSplitsMap::index_type> order;
-    order.reserve(map.size());
-    map.ForEachInMapOrder([&order](CSplitsMap::index_type e) { order.push_back(e); });
-    // The set of all taxa (a constant position) is the largest set and is no bipartition.
-    if (!order.empty() && map.GetSplit(order.back()).count() == GetNumTaxa()) order.pop_back();
-    std::vector<EvaluationTask> tasks;
-    for (const CSplitsMap::index_type e : order) {
-        const Set& S = map.GetSplit(e);
-        const Set S_inv = S.Complement(taxonMask);
-        // Of two complementary occurring splits only the smaller is analysed.
-        if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) continue;
-        Record* rec = NewRecord(&S, &S);
-        multiSplitsAnalysis_vectOfSupPosRecords.push_back(rec);
-        tasks.push_back({&S, S_inv, rec});
+    if (!occurringEvaluated) {
+        const CSplitsMap& map = pspl->getSplitsMap();
+        std::vector<CSplitsMap::index_type> order;
+        order.reserve(map.size());
+        map.ForEachInMapOrder([&order](CSplitsMap::index_type e) { order.push_back(e); });
+        // The set of all taxa (a constant position) is the largest set and is no bipartition.
+        if (!order.empty() && map.GetSplit(order.back()).count() == GetNumTaxa()) order.pop_back();
+        std::vector<SupportTask> tasks;
+        for (const CSplitsMap::index_type e : order) {
+            const Set& S = map.GetSplit(e);
+            const Set S_inv = S.Complement(taxonMask);
+            // Of two complementary occurring splits only the smaller is analysed.
+            if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) continue;
+            Record* rec = &occurringRecords.emplace_back(&S, &S);
+            occurringInMapOrder.emplace_back(e, rec);
+            tasks.push_back({&S, rec});
+        }
+        Progress progress =
+            pana->Sink().StartProgress("Evaluating the occurring splits", tasks.size());
+        EvaluateAll(tasks, &progress);
+        occurringEvaluated = true;
     }
-    Progress progress = pana->Sink().StartProgress("Evaluating the occurring splits", tasks.size());
-    EvaluateAll(tasks, &progress);
+    for (const auto& [entry, rec] : occurringInMapOrder) {
+        // A search leaves its marks on the records it visits.
+        rec->setSearchDepth(~0u);
+        rec->setDepthSinceLastStartingPoint(~0u);
+        multiSplitsAnalysis_vectOfSupPosRecords.push_back(rec);
+    }
 }
 
 void CVorura::AnalyseAllSplits() {
     const CSplitsMap& map = pspl->getSplitsMap();
     const unsigned numTaxa = GetNumTaxa();
     if (numTaxa == 0) return;
-    std::vector<EvaluationTask> tasks;
+    std::vector<SupportTask> tasks;
     // Every bipartition once: the last taxon is always outside E.
     for (Set E(1); !E.test(numTaxa - 1); ++E) {
         const Set E_inv = E.Complement(taxonMask);
         CSplitsMap::index_type e = map.Find(E);
         if (e != CSplitsMap::npos) {
             const Set* ref = &map.GetSplit(e);
-            tasks.push_back({ref, E_inv, NewRecord(ref, ref)});
+            tasks.push_back({ref, NewRecord(ref, ref)});
         } else if ((e = map.Find(E_inv)) != CSplitsMap::npos) {
             const Set* ref = &map.GetSplit(e);
-            tasks.push_back({ref, E, NewRecord(ref, ref)});
+            tasks.push_back({ref, NewRecord(ref, ref)});
         } else {
-            const auto it = multiSplitsAnalysis_extraSplitsMap.emplace(E, nullptr).first;
-            it->second = NewRecord(&it->first, nullptr);
-            tasks.push_back({&it->first, E_inv, it->second});
+            multiSplitsAnalysis_extraSplitsMap.Intern(E);
+            const Set* key = &extraKeys.emplace_back(E);
+            extraDistance.push_back(~0u);
+            tasks.push_back({key, NewRecord(key, nullptr)});
         }
         multiSplitsAnalysis_vectOfSupPosRecords.push_back(tasks.back().record);
     }
@@ -238,8 +270,11 @@ void CVorura::AnalyseAllSplits() {
 
 void CVorura::reset_multiSplitsAnalysis() {
     multiSplitsAnalysis_vectOfSupPosRecords.clear();
-    multiSplitsAnalysis_pOccuringSplitsMap.clear();
-    multiSplitsAnalysis_extraSplitsMap.clear();
+    multiSplitsAnalysis_pOccuringSplitsMap = CTaxonSetTable();
+    std::vector<Record*>().swap(occurringById);
+    multiSplitsAnalysis_extraSplitsMap = CTaxonSetTable();
+    std::vector<unsigned>().swap(extraDistance);
+    extraKeys.clear();
     search_ahead.clear();
     search_stack.clear();
     multiSplitsAnalysis_records.clear();
@@ -278,8 +313,13 @@ void CVorura::sortMultiSplitsAccordingParameter(const parameters_printMultiSplit
 
 void CVorura::Search(parameters_evolvesearch& param_es) {
     std::vector<Record*>& list = multiSplitsAnalysis_vectOfSupPosRecords;
-    for (Record* rec : list)
-        multiSplitsAnalysis_pOccuringSplitsMap.emplace(rec->GetRefSplit(), rec);
+    // Of two complementary splits at most one is listed, so the side without the last taxon
+    // names a listed split.
+    for (Record* rec : list) {
+        const Set& s = *rec->GetRefSplit();
+        multiSplitsAnalysis_pOccuringSplitsMap.Intern(Normalised(s, s.Complement(taxonMask)));
+        occurringById.push_back(rec);
+    }
     std::stable_sort(list.begin(), list.end(), greaterThan_SupPosTotal);
 
     const std::size_t size = list.size();
@@ -296,7 +336,6 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
 
     if (size == 0) {
         Message("   No split occurs in the data, so the search has no starting point.\n");
-        multiSplitsAnalysis_pOccuringSplitsMap.clear();
         return;
     }
     const unsigned searchNum = param_es.getSearchNum();
@@ -320,28 +359,43 @@ void CVorura::Search(parameters_evolvesearch& param_es) {
     search_bestSupport = 0;
     search_initialDone = 0;
     search_cutShort = false;
+    search_stopped = false;
     search_progress = pana->Sink().StartProgress("Searching splits", SEARCH_PROGRESS_STEPS);
     search_progress.SetDetail([this] {
         return std::to_string(search_evaluated) + " new splits evaluated, best support " +
                std::to_string(search_bestSupport);
     });
+    if (control.interruptible) control.interruptible(true);
     // The starting points are the first records of the sorted list; the list grows only below.
     const std::vector<Record*> startingPoints(list.begin(), list.begin() + searchNum);
     for (const Record* R : startingPoints) {
-        evolvesearch_depthFirst(R, R, 1, 1, 0);
+        const bool goOn = evolvesearch_depthFirst(R, R, 1, 1, 0);
         ++search_initialDone;
         search_progress.Update(SearchProgressDone());
-        if (search_cutShort) break;
+        if (!goOn) break;
     }
+    if (control.interruptible) control.interruptible(false);
     search_progress.Finish();
-    if (search_cutShort)
+    if (search_stopped)
+        Message("   The search was stopped by an interrupt after " +
+                std::to_string(search_evaluated) +
+                " new splits had been evaluated. The table holds what was found.\n");
+    else if (search_cutShort)
         Message("   The search was cut short after " + std::to_string(search_evaluated) +
                 " new splits had been evaluated (SEARCHLimit). The table holds what was "
                 "found.\n");
 
-    for (const auto& [split, rec] : multiSplitsAnalysis_extraSplitsMap)
-        if (rec->getDepthSinceLastStartingPoint() == 0) list.push_back(rec);
-    multiSplitsAnalysis_pOccuringSplitsMap.clear();
+    // The splits found at the threshold (the only records the search makes), in the numeric
+    // order of their splits.
+    std::vector<Record*> found;
+    for (Record& rec : multiSplitsAnalysis_records) found.push_back(&rec);
+    std::sort(found.begin(), found.end(), [](const Record* a, const Record* b) {
+        return *a->GetRefSplit() < *b->GetRefSplit();
+    });
+    list.insert(list.end(), found.begin(), found.end());
+    multiSplitsAnalysis_pOccuringSplitsMap = CTaxonSetTable();
+    std::vector<Record*>().swap(occurringById);
+    std::vector<unsigned>().swap(extraDistance);
     search_ahead.clear();
     search_stack.clear();
 }
@@ -358,19 +412,20 @@ std::uint64_t CVorura::SearchProgressDone() const {
     return static_cast<std::uint64_t>(std::min(1.0, done) * SEARCH_PROGRESS_STEPS);
 }
 
-Record* CVorura::FindOccurring(const Set& r, const Set& r_inv) const {
-    for (const Set* s : {&r, &r_inv}) {
-        const auto it = multiSplitsAnalysis_pOccuringSplitsMap.find(s);
-        if (it != multiSplitsAnalysis_pOccuringSplitsMap.end()) return it->second;
-    }
-    return nullptr;
+Record* CVorura::FindOccurring(const Set& ref) const {
+    const CTaxonSetTable::id_type id = multiSplitsAnalysis_pOccuringSplitsMap.Find(ref);
+    return id == CTaxonSetTable::npos ? nullptr : occurringById[id];
 }
 
 Set CVorura::Normalised(const Set& r, const Set& r_inv) const {
     return r.test(GetNumTaxa() - 1) ? r_inv : r;
 }
 
-void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
+CTaxonSetTable::id_type CVorura::FindExtra(const Set& ref) const {
+    return multiSplitsAnalysis_extraSplitsMap.Find(ref);
+}
+
+bool CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
                                       const Record* prev_SupPosRec, unsigned current_SearchDepth,
                                       unsigned current_DepthSinceLastStartingPoint,
                                       unsigned current_startNextSearchAtCharPos) {
@@ -379,14 +434,14 @@ void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
     const unsigned supportThreshold =
         multiSplitsAnalysis_evolvesearchParameters.getSupportThreshold();
     const unsigned long searchLimit = multiSplitsAnalysis_evolvesearchParameters.getSearchLimit();
+    CTaxonSetTable& extra = multiSplitsAnalysis_extraSplitsMap;
     // Each frame stands for one level of the depth-first walk; a child frame works on its own
     // copy of the split, so a move is undone in the parent as soon as it has been looked at.
-    const auto push = [this](const Record* from, unsigned depth, unsigned dist, unsigned start) {
-        const Set& r = *from->GetRefSplit();
-        search_stack.push_back({r, r.Complement(taxonMask), depth, dist, start, false});
+    const auto push = [this](const Set& from, unsigned depth, unsigned dist, unsigned start) {
+        search_stack.push_back({from, from.Complement(taxonMask), depth, dist, start, false});
     };
     search_stack.clear();
-    push(prev_SupPosRec, current_SearchDepth, current_DepthSinceLastStartingPoint,
+    push(*prev_SupPosRec->GetRefSplit(), current_SearchDepth, current_DepthSinceLastStartingPoint,
          current_startNextSearchAtCharPos);
     while (!search_stack.empty()) {
         SearchFrame& frame = search_stack.back();
@@ -410,40 +465,52 @@ void CVorura::evolvesearch_depthFirst(const Record* original_SupPosRec,
         unsigned next_DepthSinceLastStartingPoint = dist + 1;
         unsigned next_StartNextSearchAtCharPos = i + 1;
 
-        Record* rec = FindOccurring(r, r_inv);
+        Set next;
         const Set ref = Normalised(r, r_inv);
-        if (!rec) {
-            const auto it = multiSplitsAnalysis_extraSplitsMap.find(ref);
-            if (it != multiSplitsAnalysis_extraSplitsMap.end()) rec = it->second;
-        }
-        if (rec) {
+        if (Record* rec = FindOccurring(ref)) {
             if (rec->getDepthSinceLastStartingPoint() <= dist) continue;
             rec->setDepthSinceLastStartingPoint(dist);
+            next = *rec->GetRefSplit();
         } else {
-            if (search_evaluated >= searchLimit) {
-                search_cutShort = true;
-                search_stack.clear();
-                return;
-            }
-            const auto it = multiSplitsAnalysis_extraSplitsMap.emplace(ref, nullptr).first;
-            rec = it->second = NewRecord(&it->first, original_SupPosRec->GetRefSplit());
-            EvaluateSearchedSplit(rec);
-            rec->setSearchDepth(depth);
-            if (rec->getTotalSupport() >= supportThreshold) {
-                rec->setDepthSinceLastStartingPoint(0);
-                next_DepthSinceLastStartingPoint = 1;
-                next_StartNextSearchAtCharPos = 0;
-                ++search_startingPoints;
+            const std::size_t known = extra.size();
+            const CTaxonSetTable::id_type id = extra.Intern(ref);
+            next = ref;
+            if (id < known) {
+                if (extraDistance[id] <= dist) continue;
+                extraDistance[id] = dist;
             } else {
-                rec->setDepthSinceLastStartingPoint(dist);
+                extraDistance.push_back(~0u);
+                if (search_evaluated >= searchLimit ||
+                    (control.stopRequested && control.stopRequested())) {
+                    (search_evaluated >= searchLimit ? search_cutShort : search_stopped) = true;
+                    search_stack.clear();
+                    return false;
+                }
+                Record counts(nullptr);
+                EvaluateSearchedSplit(ref, counts);
+                ++search_evaluated;
+                if (counts.getTotalSupport() >= supportThreshold) {
+                    // A new starting point: listed, and moves start again from taxon 0.
+                    Record* rec =
+                        NewRecord(&extraKeys.emplace_back(ref), original_SupPosRec->GetRefSplit());
+                    CopyCounts(counts, *rec);
+                    rec->setSearchDepth(depth);
+                    rec->setDepthSinceLastStartingPoint(0);
+                    extraDistance[id] = 0;
+                    next_DepthSinceLastStartingPoint = 1;
+                    next_StartNextSearchAtCharPos = 0;
+                    ++search_startingPoints;
+                } else {
+                    extraDistance[id] = dist;
+                }
+                search_bestSupport = std::max(search_bestSupport, counts.getTotalSupport());
+                search_progress.Update(SearchProgressDone());
             }
-            ++search_evaluated;
-            search_bestSupport = std::max(search_bestSupport, rec->getTotalSupport());
-            search_progress.Update(SearchProgressDone());
         }
         if (searchDepth >= next_DepthSinceLastStartingPoint)
-            push(rec, depth + 1, next_DepthSinceLastStartingPoint, next_StartNextSearchAtCharPos);
+            push(next, depth + 1, next_DepthSinceLastStartingPoint, next_StartNextSearchAtCharPos);
     }
+    return true;
 }
 
 void CVorura::Speculate(const SearchFrame& frame) {
@@ -457,17 +524,17 @@ void CVorura::Speculate(const SearchFrame& frame) {
         Set r_inv = frame.r_inv;
         r.flip(i);
         r_inv.flip(i);
-        if (r.none() || r_inv.none() || FindOccurring(r, r_inv)) continue;
+        if (r.none() || r_inv.none()) continue;
         const Set ref = Normalised(r, r_inv);
-        if (multiSplitsAnalysis_extraSplitsMap.count(ref) || search_ahead.count(ref)) continue;
+        if (FindOccurring(ref) || FindExtra(ref) != CTaxonSetTable::npos || search_ahead.count(ref))
+            continue;
         batch.push_back(ref);
     }
     if (!WorthParallel(batch.size())) return;
     std::vector<Record> counts(batch.size(), Record(nullptr));
-    std::vector<EvaluationTask> tasks;
+    std::vector<SupportTask> tasks;
     tasks.reserve(batch.size());
-    for (std::size_t j = 0; j < batch.size(); ++j)
-        tasks.push_back({&batch[j], batch[j].Complement(taxonMask), &counts[j]});
+    for (std::size_t j = 0; j < batch.size(); ++j) tasks.push_back({&batch[j], &counts[j]});
     EvaluateAll(tasks);
     for (std::size_t j = 0; j < batch.size(); ++j) {
         const auto it = search_ahead.emplace(batch[j], counts[j]).first;
@@ -475,15 +542,14 @@ void CVorura::Speculate(const SearchFrame& frame) {
     }
 }
 
-void CVorura::EvaluateSearchedSplit(Record* rec) {
-    const auto it = search_ahead.find(*rec->GetRefSplit());
+void CVorura::EvaluateSearchedSplit(const Set& ref, Record& counts) {
+    const auto it = search_ahead.find(ref);
     if (it != search_ahead.end()) {
-        CopyCounts(it->second, *rec);
+        CopyCounts(it->second, counts);
         search_ahead.erase(it);
         return;
     }
-    Kernel(0).Evaluate(CurrentParameters(), *rec->GetRefSplit(),
-                       rec->GetRefSplit()->Complement(taxonMask), rec);
+    Kernel(0).Evaluate(CurrentParameters(), ref, ref.Complement(taxonMask), &counts);
 }
 
 std::size_t CVorura::SplitHash::operator()(const Set& s) const {

@@ -7,7 +7,6 @@
  */
 
 #include <deque>
-#include <map>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -15,11 +14,13 @@
 #include "engine/core/analysis_result.h"
 #include "engine/core/cvorura_parameters.h"
 #include "engine/core/taxon_set.h"
+#include "engine/splits/ctaxonsettable.h"
 #include "engine/support/parameters_evolvesearch.h"
 #include "engine/support/parameters_printmultisplits.h"
 #include "engine/support/split_selection.h"
 #include "engine/support/split_supporting_positions_record.h"
 #include "engine/support/support_kernel.h"
+#include "engine/util/analysis_control.h"
 #include "engine/util/cworkerpool.h"
 #include "engine/util/progress.h"
 
@@ -90,13 +91,10 @@ public:
      */
     void SetNumThreads(unsigned n) { numThreads = n; }
 
+    /// The hooks through which a running search can be stopped; none by default.
+    void SetControl(AnalysisControl param_control) { control = std::move(param_control); }
+
 private:
-    /// One split to evaluate: the reference split, its complement and the record to fill.
-    struct EvaluationTask {
-        const TaxonSet* refSplit;
-        TaxonSet refSplit_inv;
-        splitSupportingPositionsRecord* record;
-    };
     /// Hashes taxon sets.
     struct SplitHash {
         std::size_t operator()(const TaxonSet& s) const;
@@ -120,9 +118,11 @@ private:
     unsigned PoolSize() const;
     /// Whether @p numTasks evaluations are worth spreading over the workers.
     bool WorthParallel(std::size_t numTasks) const;
-    /// Evaluates every task, on several threads when there are enough of them; the tasks
-    /// done are reported to @p progress when given.
-    void EvaluateAll(std::vector<EvaluationTask>& tasks, Progress* progress = nullptr);
+    /**
+     * @brief Evaluates every task, on several threads when there are enough of them, in an
+     * order of its own; the tasks done are reported to @p progress when given.
+     */
+    void EvaluateAll(std::vector<SupportTask>& tasks, Progress* progress = nullptr);
     splitSupportingPositionsRecord* NewRecord(const TaxonSet* refS, const TaxonSet* ancS);
 
     void AnalyseOccurringSplits();
@@ -131,26 +131,30 @@ private:
     /**
      * @brief The search from one starting point: the splits reached from @p prev_SupPosRec's
      * split by moving taxa from @p current_startNextSearchAtCharPos on, depth-first, with an
-     * explicit stack.
+     * explicit stack. Returns false when the search has to stop (its limit, or a stop
+     * request).
      */
-    void evolvesearch_depthFirst(const splitSupportingPositionsRecord* original_SupPosRec,
+    bool evolvesearch_depthFirst(const splitSupportingPositionsRecord* original_SupPosRec,
                                  const splitSupportingPositionsRecord* prev_SupPosRec,
                                  unsigned current_SearchDepth,
                                  unsigned current_DepthSinceLastStartingPoint,
                                  unsigned current_startNextSearchAtCharPos);
     /// How far the search has come, in steps of the progress report.
     std::uint64_t SearchProgressDone() const;
-    /// The record of the list whose split is @p r or @p r_inv, or null.
-    splitSupportingPositionsRecord* FindOccurring(const TaxonSet& r, const TaxonSet& r_inv) const;
+    /// During a search: the record of the list whose split is @p ref (normalised) or its
+    /// complement, or null.
+    splitSupportingPositionsRecord* FindOccurring(const TaxonSet& ref) const;
     /// The normalised split of the pair: the side without the last taxon.
     TaxonSet Normalised(const TaxonSet& r, const TaxonSet& r_inv) const;
+    /// The number of @p ref in the splits that do not occur in the data, or npos.
+    CTaxonSetTable::id_type FindExtra(const TaxonSet& ref) const;
     /**
      * @brief Evaluates ahead, on the workers, the splits that the frame will meet as new, so
      * that the depth-first walk finds their counts ready.
      */
     void Speculate(const SearchFrame& frame);
-    /// The counts of a new split of the search: from Speculate() or evaluated now.
-    void EvaluateSearchedSplit(splitSupportingPositionsRecord* rec);
+    /// The counts of the new split @p ref of the search, from Speculate() or evaluated now.
+    void EvaluateSearchedSplit(const TaxonSet& ref, splitSupportingPositionsRecord& counts);
 
     CAnalysis* pana;
     CSequences* pseq;
@@ -159,16 +163,35 @@ private:
     /// The taxa of the alignment, the universe of every split.
     TaxonSet taxonMask;
 
+    AnalysisControl control;
+
     bool multiSplitAnalysis_supPosDetermined = false;
-    /// The result list; its records are owned by multiSplitsAnalysis_records.
+    /// The result list; its records are owned by multiSplitsAnalysis_records and
+    /// occurringRecords.
     std::vector<splitSupportingPositionsRecord*> multiSplitsAnalysis_vectOfSupPosRecords;
-    /// Every record of the multi-split analysis, at stable addresses.
+    /// Every other record of the multi-split analysis, at stable addresses.
     std::deque<splitSupportingPositionsRecord> multiSplitsAnalysis_records;
-    /// During a search: the split of every record of the list to its record.
-    std::map<const TaxonSet*, splitSupportingPositionsRecord*, lessThan_pBitset>
-        multiSplitsAnalysis_pOccuringSplitsMap;
-    /// Every analysed split that does not occur in the data.
-    std::map<TaxonSet, splitSupportingPositionsRecord*> multiSplitsAnalysis_extraSplitsMap;
+    /**
+     * @brief The records of the occurring splits, evaluated once for the life of the split
+     * support (its parameters cannot change meanwhile) and reused by every later analysis of
+     * the occurring splits, a search included; with the map entry of each, in map order.
+     */
+    std::deque<splitSupportingPositionsRecord> occurringRecords;
+    std::vector<std::pair<CSplitsMap::index_type, splitSupportingPositionsRecord*>>
+        occurringInMapOrder;
+    bool occurringEvaluated = false;
+    /// During a search: the split of every record of the list, normalised, numbered, and
+    /// the record of each number.
+    CTaxonSetTable multiSplitsAnalysis_pOccuringSplitsMap;
+    std::vector<splitSupportingPositionsRecord*> occurringById;
+    /**
+     * @brief Every analysed split that does not occur in the data, numbered, with its
+     * distance to the nearest starting point of the search. Only those listed get a record
+     * (in multiSplitsAnalysis_records), whose split is kept in extraKeys.
+     */
+    CTaxonSetTable multiSplitsAnalysis_extraSplitsMap;
+    std::vector<unsigned> extraDistance;
+    std::deque<TaxonSet> extraKeys;
     /// The search options of the last search, with the defaults filled in.
     parameters_evolvesearch multiSplitsAnalysis_evolvesearchParameters;
 
@@ -181,6 +204,7 @@ private:
     unsigned long search_initialDone = 0;
     Progress search_progress;
     bool search_cutShort = false;
+    bool search_stopped = false;
     std::vector<SearchFrame> search_stack;
     /// Counts of splits evaluated ahead by Speculate(), until the walk reaches them.
     std::unordered_map<TaxonSet, splitSupportingPositionsRecord, SplitHash> search_ahead;
@@ -191,8 +215,8 @@ private:
     std::vector<SplitSupPosEnum> singleSplitAnalysis_DoesPosSupSplit_Ig;
     std::vector<SplitSupPosEnum> singleSplitAnalysis_DoesPosSupSplit_Og;
 
-    /// The tables the kernels share, made with the first kernel.
-    std::unique_ptr<SupportTables> tables;
+    /// The index the kernels share, made with the first kernel.
+    std::unique_ptr<SupportIndex> tables;
     /// Per worker: the kernel with its scratch status arrays.
     std::vector<std::unique_ptr<CSupportKernel>> kernels;
     std::unique_ptr<CWorkerPool> pool;

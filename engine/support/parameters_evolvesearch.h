@@ -24,8 +24,12 @@ public:
         flag_supportThreshold = 4,
         flag_searchLimit = 8
     };
-    /// The most new splits a search evaluates unless told otherwise.
-    static constexpr unsigned long DEFAULT_SEARCH_LIMIT = 1000000;
+    /**
+     * @brief The most new splits a search evaluates unless told otherwise: high enough that
+     * a search that would end within a few minutes is not cut short, low enough to bound
+     * what the search keeps (some 70 bytes per split met).
+     */
+    static constexpr unsigned long DEFAULT_SEARCH_LIMIT = 20000000;
 
     void setSearchDepth(unsigned v) {
         searchDepth = v;

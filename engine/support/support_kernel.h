@@ -3,217 +3,206 @@
 
 /**
  * @file
- * @brief The evaluation of one split: which positions support its ingroup and its outgroup,
+ * @brief The evaluation of splits: which positions support their ingroups and outgroups,
  * and how.
  */
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
-#include "engine/core/analysis_types.h"
-#include "engine/core/csequences.h"
-#include "engine/core/cvorura_parameters.h"
 #include "engine/core/taxon_set.h"
-#include "engine/splits/csplits.h"
 #include "engine/support/split_supporting_positions_record.h"
+#include "engine/support/support_index.h"
+#include "engine/support/support_simd.h"
+#include "engine/support/support_types.h"
 
 namespace loxa::engine {
 
-/// What the evaluation of a split reads: the alignment, its splits and its symbol counts.
-struct SupportData {
-    const CSequences* seq;
-    const CSplits* splits;
-    /// Indices below it are letters.
-    unsigned numDistCharacters;
-    /// Every cell of the alignment is below it.
-    unsigned numSymbols;
-    /// The taxa of the alignment: every split and complement evaluated lies within it.
-    TaxonSet taxonMask;
+/// One split to evaluate: its ingroup (its outgroup is the rest of the taxa) and the record
+/// whose counts it adds to.
+struct SupportTask {
+    const TaxonSet* ingroup;
+    splitSupportingPositionsRecord* record;
+};
+
+/// Bounds on the memory of a split-support kernel; results do not depend on them.
+struct SupportKernelBounds {
+    /**
+     * @brief The most hits the splits of a batch collect together. A split whose hits would
+     * exceed them (as when a side of a taxon or two is met by most letter sets) is evaluated
+     * again on its own, its hits applied as they are found.
+     */
+    std::size_t batchHits = std::size_t{1} << 22;
+    /// The most match vectors of the filter held at a time; larger sides are filtered in
+    /// blocks of this many positions, computing them again for the withdrawals.
+    std::size_t matchBlock = std::size_t{1} << 18;
 };
 
 /**
- * @brief Read-only tables of an alignment that every kernel on it shares.
+ * @brief Evaluates splits, a batch at a time, in time proportional to the splits map entries
+ * of the sizes their thresholds admit and to the positions that support them.
  *
- * The splits map entries transposed, in blocks of 64 entries of one size: a split's
- * similarity to 64 entries at a time is then a bit-sliced sum of one word per taxon of its
- * smaller side. Within the entries of one size the words of a taxon are contiguous, block
- * after block, so that a split reads only the words of its own taxa, in sequence.
+ * The final statuses do not depend on the order in which map entries are met
+ * (ApplyQualifyingLetter), so only the entries whose size lies in the window of a side are
+ * read, 256 at a time from the chunks of SupportIndex. For each chunk and each split of the
+ * batch that reads it, the rows of the taxa of the split's smaller side are summed into
+ * bit-sliced counters and compared with the bounds of that size; the chunk stays in the
+ * cache while the batch's splits are tested against it. The qualifying entries (hits) of a
+ * split then set the statuses of their positions, one byte per position holding both sides;
+ * the positions touched are listed, and only they are read by the sequence-similarity filter
+ * and by the counting, and reset afterwards.
  *
- * Per position: the splits map entries of its letters (the map lists positions per entry,
- * the sequence-similarity filter needs the letters per position), the number of taxa with
- * missing data and whether the position is binary.
- */
-struct SupportTables {
-    explicit SupportTables(const SupportData& data);
-
-    unsigned numTaxa;
-    /// The word of taxon t in block b, of size s, is blockBits[sizeWord[s] + t * n + b -
-    /// sizeBlock[s]] with n = sizeBlock[s + 1] - sizeBlock[s] blocks of that size; its bit j
-    /// is set when taxon t is in the set of entry blockFirst[b] + j.
-    std::vector<std::uint64_t> blockBits;
-    std::vector<std::size_t> sizeWord;
-    /// The first entry of each block and the bits of the lanes that hold an entry.
-    std::vector<std::uint32_t> blockFirst;
-    std::vector<std::uint64_t> blockValid;
-    /// The blocks of the entries of size s are sizeBlock[s] .. sizeBlock[s + 1] - 1.
-    std::vector<std::uint32_t> sizeBlock;
-
-    /// The words of a taxon set that hold taxa.
-    unsigned numWords;
-    /// The letters of position p are the letters letterStart[p] .. letterStart[p + 1] - 1.
-    std::vector<std::uint32_t> letterStart;
-    /// The taxon set of each letter, numWords words each.
-    std::vector<std::uint64_t> letterWords;
-    /// The symbol index of each letter.
-    std::vector<chartype> letterSymbol;
-    /// The number of taxa with missing data at each position.
-    std::vector<std::uint16_t> numMissing;
-    /// Per position: exactly two letters and no missing data.
-    std::vector<std::uint8_t> binary;
-};
-
-/// The parameters an evaluation runs with.
-struct SupportParameters {
-    CVorura_Parameters vorura;
-    /// The global consensus threshold, used by the consensus filter.
-    double consensusThreshold;
-
-    /// Whether the sequence-similarity filter runs.
-    bool FilterOn() const {
-        return vorura.max_sim_ing_to_outg < 1 || vorura.max_sim_outg_to_ing < 1;
-    }
-};
-
-/**
- * @brief How many taxa a letter must or may cover on each side of a split.
- *
- * The constants 0.9999999999 and 1e-10 absorb the rounding of the products, so that a share
- * that is an integer in exact arithmetic gives that integer.
- */
-struct SupportThresholds {
-    unsigned NumTaxaInIg;
-    unsigned NumTaxaInOg;
-    /// Ingroup side: the letter covers at least Ig_minSimiInIg ingroup taxa and at most
-    /// Ig_maxSimiInOg outgroup taxa, which also bounds the outgroup taxa with missing data.
-    unsigned Ig_minSimiInIg;
-    unsigned Ig_maxSimiInOg;
-    /// Outgroup side: the letter covers at least Og_minSimiInIg outgroup taxa and at most
-    /// Og_maxSimiInOg ingroup taxa, which also bounds the ingroup taxa with missing data.
-    unsigned Og_minSimiInIg;
-    unsigned Og_maxSimiInOg;
-
-    static SupportThresholds For(unsigned numTaxaInIg, unsigned numTaxaInOg,
-                                 const CVorura_Parameters& par);
-};
-
-/**
- * @brief The status that a qualifying letter gives a position on one side.
- *
- * A letter that covers the whole side makes the position binary or asymmetric, overwriting
- * an earlier status (at most one letter of a position covers a whole side); a letter that
- * covers the side only in part makes it inhomogeneous unless it already has a status. The
- * final statuses therefore do not depend on the order in which letters are met.
- */
-inline void ApplyQualifyingLetter(SplitSupPosEnum& status, bool coversSide, bool binary) {
-    if (coversSide)
-        status = binary ? BiPosForSplit : AsymPosForSplit;
-    else if (status == NotSupPosForSplit)
-        status = InhomIgForSplit;
-}
-
-/**
- * @brief Evaluates splits one after the other, each in time proportional to the splits map
- * entries of the sizes its thresholds admit and to the positions that support it.
- *
- * The final statuses do not depend on the order of the map entries (ApplyQualifyingLetter),
- * so only the entries whose size lies in the window of a side are read, 64 at a time from
- * the transposed map of SupportTables: one word per taxon of the split's smaller side is
- * added into bit-sliced counters, and the counts are compared with the bounds of the size in
- * bit-sliced form. The statuses live in arrays of one entry per position that stay
- * NotSupPosForSplit outside the positions touched by the last evaluation; those are listed,
- * reset at the next evaluation, and are the only ones that the sequence-similarity filter
- * and the counting look at. The filter reads the letter sets of those positions only.
+ * The statuses are a per-position result kept apart from the counting, so that counts can be
+ * formed from them in other ways (for instance weighted per position).
  *
  * The results equal those of ComputeSupportingPos_reference() (support_reference.h) for
- * every split. One kernel serves one thread; kernels on the same tables may run in parallel.
+ * every split. A kernel serves one thread; kernels on the same index may run in parallel.
  */
 class CSupportKernel {
 public:
-    /// A kernel on @p data; @p tables must be made from the same data and outlive it.
-    CSupportKernel(const SupportData& data, const SupportTables& tables);
+    /// Splits whose chunks are tested together.
+    static constexpr unsigned BATCH = 64;
+
+    /// A kernel on @p data; @p index must be made from the same data and outlive it.
+    CSupportKernel(const SupportData& data, const SupportIndex& index,
+                   const SupportSimd& simd = SupportSimd::Best(),
+                   SupportKernelBounds bounds = SupportKernelBounds());
 
     /**
-     * @brief Evaluates the split @p refSplit with the complement @p refSplit_inv (within the
-     * taxon mask) and adds its counts to @p psupPosRec.
+     * @brief Evaluates one split; its statuses stay available to CopyStatuses().
+     * @p refSplit_inv must be the complement of @p refSplit on the taxa: the outgroup is
+     * taken to be the taxa outside @p refSplit.
      */
     void Evaluate(const SupportParameters& par, const TaxonSet& refSplit,
                   const TaxonSet& refSplit_inv, splitSupportingPositionsRecord* psupPosRec);
+    /**
+     * @brief Evaluates every task and adds its counts to its record; the statuses of the last
+     * task stay available to CopyStatuses().
+     *
+     * Tasks whose smaller sides have similar sizes read the same chunks, so a caller gains by
+     * handing them over together.
+     */
+    void EvaluateBatch(const SupportParameters& par, std::span<const SupportTask> tasks);
 
     /// Writes the status of every position of the last evaluation into the two arrays.
     void CopyStatuses(SplitSupPosEnum* DoesPosSupSplit_Ig,
                       SplitSupPosEnum* DoesPosSupSplit_Og) const;
 
 private:
-    /// One side of the split under evaluation.
-    struct Side {
-        std::vector<SplitSupPosEnum> status;
-        /// The positions whose status is not NotSupPosForSplit.
-        std::vector<std::uint32_t> touched;
-        /// The consensus of the outgroup and of the ingroup at the touched positions.
-        std::vector<chartype> consensusOfOg;
-        std::vector<chartype> consensusOfIg;
+    /// A qualifying entry of a split: its index, the taxa of its set in the ingroup and in the
+    /// outgroup (9 bits each) and the sides for which it qualifies (HIT_IG, HIT_OG).
+    struct Hit {
+        std::uint32_t entry;
+        std::uint32_t counts;
+        unsigned InIg() const { return counts & 0x1FF; }
+        unsigned InOg() const { return counts >> 9 & 0x1FF; }
+        unsigned Sides() const { return counts >> 18; }
+    };
+    static constexpr unsigned HIT_IG = 1;
+    static constexpr unsigned HIT_OG = 2;
+
+    /// A split of the batch under evaluation.
+    struct Job {
+        std::uint64_t ingroup[SIMD_WORDS];
+        std::uint64_t outgroup[SIMD_WORDS];
+        SupportThresholds th;
+        /// Whether the ingroup is the smaller side, whose taxa are counted.
+        bool countIg;
+        /// The counted taxa are rows[firstRow .. firstRow + numRows - 1].
+        std::size_t firstRow;
+        unsigned numRows;
+        /// The sizes of map entries that may qualify for a side.
+        unsigned minSize;
+        unsigned maxSize;
+        std::vector<Hit> hits;
+        /// Whether the split's hits were dropped to keep the batch within its bound.
+        bool overflowed;
     };
 
-    /// Finds the letter sets that qualify for either side and applies them.
-    void ScanEntries(const SupportThresholds& th, const TaxonSet& refSplit,
-                     const TaxonSet& refSplit_inv);
-    /// Applies the letters of map entry @p e to @p side; @p otherSet is the other side's set.
-    void ApplyEntry(std::uint32_t e, unsigned sideSim, unsigned otherSim, unsigned sideSize,
-                    unsigned otherSize, unsigned maxOther, const TaxonSet& otherSet, Side& side);
-    void Filter(const SupportParameters& par, const TaxonSet& refSplit);
+    /// A position whose status a side set: its letters, and the code and the number of
+    /// taxa in the side's own group of the first letter that set it.
+    struct Touch {
+        std::uint32_t position;
+        std::uint32_t letters;
+        std::uint16_t ownCount;
+        std::uint8_t code;
+    };
+
+    /// One side of the split under evaluation: the positions whose status it set.
+    struct Side {
+        std::vector<Touch> touched;
+        /// The nibble of the status byte that holds this side.
+        unsigned shift;
+    };
+
+    void Prepare(const SupportParameters& par, const SupportTask& task, Job& job);
+    /// The test of @p job on the entries of size @p s; false when none may qualify.
+    bool TestFor(const Job& job, unsigned s, LaneTest& test) const;
+    /// Finds the hits of every job of the batch; with @p apply (one job) applies them at once.
+    void Scan(std::span<Job> jobs, bool apply);
+    /// Applies a job's hits, filters and counts.
+    void Finish(const SupportParameters& par, const Job& job, splitSupportingPositionsRecord* rec);
+    /// Evaluates a job on its own, applying hits as they are found.
+    void EvaluateAlone(const SupportParameters& par, Job& job, splitSupportingPositionsRecord* rec);
+    void Reset();
+    /// Sets the statuses of the positions of @p hit's entry on the sides it qualifies for.
+    void ApplyHit(const Job& job, const Hit& hit);
+    void Mark(Side& side, const SupportIndex::Pair& pair, unsigned ownCount, bool coversSide,
+              bool binary);
+    /// Sets the statuses of every hit of @p job.
+    void ApplyHits(const Job& job);
+    /// The taxa of @p group with missing data at position @p p.
+    unsigned MissingIn(std::uint32_t p, const std::uint64_t* group) const;
+    void Filter(const SupportParameters& par, const Job& job);
     /**
-     * @brief The consensus method on @p side's positions: ingroup taxa against the outgroup's
-     * consensus with the share @p igLimit, outgroup taxa against the ingroup's consensus with
-     * @p ogLimit.
-     *
-     * At each position the taxa that carry the other group's consensus letter form one set,
-     * read off the letter sets; the sets are summed per taxon in bit-sliced counters.
+     * @brief The consensus method on @p side's positions: the taxa of @p own (the side's own
+     * group) against the consensus of @p other with the share @p ownLimit, those of @p other
+     * against the consensus of @p own with @p otherLimit.
      */
-    void FilterByConsensus(Side& side, double igLimit, double ogLimit, double threshold);
+    void FilterByConsensus(Side& side, const std::uint64_t* own, const std::uint64_t* other,
+                           double ownLimit, double otherLimit, double threshold);
     /// The pairwise method on @p side's positions: every ingroup taxon against every
     /// outgroup taxon with the share @p limit.
-    void FilterPairwise(Side& side, double limit);
+    void FilterPairwise(Side& side, const Job& job, double limit);
+    /// Marks withdrawn the positions of @p side from @p first on whose match vector (in
+    /// matchWords) meets @p exceeding.
+    void Withdraw(Side& side, std::size_t first, std::size_t count, const std::uint64_t* exceeding);
     void Count(splitSupportingPositionsRecord* psupPosRec) const;
 
     SupportData data;
-    const SupportTables& tables;
+    const SupportIndex& index;
+    const SupportSimd& simd;
+    SupportKernelBounds bounds;
     unsigned numTaxa;
+    /// The taxa of the analysis, SIMD_WORDS words.
+    std::uint64_t taxaMask[SIMD_WORDS];
+    /// Per position: the ingroup status in bits 0-3, the outgroup status in bits 4-7; in
+    /// each, the low two bits are the SplitSupPosEnum value and bit 2 marks it withdrawn.
+    std::vector<std::uint8_t> status;
     Side ig;
     Side og;
-    /// The taxa of the smaller side of the split under evaluation.
-    std::vector<unsigned> countedTaxa;
-    /// The words of the ingroup and of the outgroup that hold taxa.
-    std::uint64_t ingroup[TaxonSet::WORDS];
-    std::uint64_t outgroup[TaxonSet::WORDS];
-    unsigned numTaxaInIg = 0;
-    /// The rows of the ingroup, then those of the outgroup.
-    std::vector<unsigned> order;
+    std::vector<Job> jobs;
+    /// The hits the jobs of the batch hold.
+    std::size_t batchHits = 0;
+    std::vector<std::uint16_t> rows;
+    std::vector<LaneTest> tests;
+    std::vector<unsigned> testJob;
+    std::vector<LaneResult> results;
     /// Per position of a side: the taxa that match the other group's consensus there,
-    /// numWords words each.
+    /// SIMD_WORDS words each.
     std::vector<std::uint64_t> matchWords;
-    /// Bit-sliced counters, one per taxon: slice k (numWords words) holds bit k of every
-    /// taxon's count.
-    std::vector<std::uint64_t> sliceWords;
+    /// The letter sets of one position, SIMD_WORDS words per code.
+    std::vector<std::uint64_t> letterSets;
     /// Per pair of an ingroup and an outgroup taxon: matching positions, then whether their
     /// matches are withdrawn.
     std::vector<std::uint32_t> pairMatches;
-    std::vector<chartype> pairExceeds;
-    /// The letter of every taxon at one position (numDistCharacters for none), then the same
-    /// in the order of order.
+    std::vector<std::uint8_t> pairExceeds;
+    /// The letter code of every taxon at one position (NO_LETTER for none), then the same with
+    /// the ingroup first.
     std::vector<chartype> cells;
     std::vector<chartype> column;
-    /// The letter counts of one position in the ingroup, then in the outgroup.
-    std::vector<unsigned> counts;
+    std::vector<unsigned> order;
 };
 
 } // namespace loxa::engine

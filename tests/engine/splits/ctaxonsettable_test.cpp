@@ -22,6 +22,11 @@ TEST(CTaxonSetTable, NumbersDistinctSetsInOrderOfFirstAppearance) {
     EXPECT_EQ(table.size(), 4u);
     EXPECT_EQ(table[1], Bits({0, 1}));
     EXPECT_EQ(table[3], Bits({3, 200}));
+    // Find looks up without adding.
+    EXPECT_EQ(table.Find(Bits({0, 1})), 1u);
+    EXPECT_EQ(table.Find(Bits({3, 200})), 3u);
+    EXPECT_EQ(table.Find(Bits({1})), CTaxonSetTable::npos);
+    EXPECT_EQ(table.size(), 4u);
 }
 
 TEST(CTaxonSetTable, ManySetsAcrossChunksAndIndexGrowth) {
@@ -43,6 +48,7 @@ TEST(CTaxonSetTable, ManySetsAcrossChunksAndIndexGrowth) {
     }
     ASSERT_EQ(table.size(), order.size());
     EXPECT_GT(table.size(), 65536u);
+    for (std::size_t i = 0; i < order.size(); i += 97) ASSERT_EQ(table.Find(order[i]), i);
     table.ReleaseIndex();
     for (CTaxonSetTable::id_type id = 0; id < table.size(); ++id) ASSERT_EQ(table[id], order[id]);
     EXPECT_THROW(table.Intern(Set()), std::logic_error);

@@ -468,6 +468,56 @@ TEST(CVorura, SearchStopsAtItsLimit) {
     }
 }
 
+TEST(CVorura, StopRequestAndReuseOfTheOccurringSplits) {
+    TestAnalysis a(EverySplitSupported());
+    a.SetVoruraParameters(1, 1, 1, 1);
+    // Each reading of the clock is a second later, so that progress lines are due.
+    a.Sink().SetClock([seconds = std::make_shared<std::atomic<long>>(0)] {
+        return MessageSink::Clock::time_point(std::chrono::seconds(++*seconds));
+    });
+    CVorura& v = a.Vorura();
+    std::vector<bool> interruptible;
+    unsigned polls = 0;
+    AnalysisControl control;
+    control.interruptible = [&](bool on) { interruptible.push_back(on); };
+    control.stopRequested = [&] { return ++polls > 500; };
+    v.SetControl(control);
+
+    const std::vector<Record*> occurring = RunMulti(a, SplitSelection::occurring);
+    EXPECT_TRUE(interruptible.empty());
+    EXPECT_NE(a.Log().find("\nEvaluating the occurring splits: "), std::string::npos);
+    std::vector<std::array<unsigned, 9>> counts;
+    for (const Record* r : occurring) counts.push_back(Counts(*r));
+
+    // The search reuses the counts of the occurring splits, evaluating none of them again,
+    // and stops at the request with what it has found.
+    std::size_t logged = a.Log().size();
+    parameters_evolvesearch es;
+    es.setSupportThreshold(1);
+    const std::vector<Record*>& list = RunMulti(a, SplitSelection::search, es);
+    EXPECT_EQ(interruptible, (std::vector<bool>{true, false}));
+    EXPECT_EQ(list.size(), occurring.size() + 500);
+    std::string later = a.Log().substr(logged);
+    EXPECT_EQ(later.find("Evaluating the occurring splits"), std::string::npos) << later;
+    EXPECT_NE(later.find("   The search was stopped by an interrupt after 500 new splits had "
+                         "been evaluated. The table holds what was found.\n"),
+              std::string::npos)
+        << later;
+
+    // A later analysis of the occurring splits gives them as before, unmarked by the search.
+    v.SetControl({});
+    logged = a.Log().size();
+    const std::vector<Record*>& again = RunMulti(a, SplitSelection::occurring);
+    ASSERT_EQ(again, occurring);
+    for (std::size_t i = 0; i < again.size(); ++i) {
+        EXPECT_EQ(Counts(*again[i]), counts[i]);
+        EXPECT_EQ(again[i]->getSearchDepth(), ~0u);
+        EXPECT_EQ(again[i]->getDepthSinceLastStartingPoint(), ~0u);
+    }
+    later = a.Log().substr(logged);
+    EXPECT_EQ(later.find("Evaluating the occurring splits"), std::string::npos) << later;
+}
+
 TEST(CVorura, SearchNeverReachesAnEmptySide) {
     // {0} is the best occurring split; moving taxon 0 out of it would give the empty split,
     // which every small letter set would support.

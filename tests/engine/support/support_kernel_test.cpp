@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/support/support_index.h"
 #include "engine/support/support_reference.h"
+#include "engine/support/support_simd.h"
 #include "tests/engine/support/vorura_test_analysis.h"
 
 namespace loxa::engine {
@@ -283,6 +285,102 @@ TEST(CSupportKernel, AgreesWithTheReferenceOnRandomAlignments) {
             }
         }
     }
+}
+
+/**
+ * Columns whose minority letter sets have skewed sizes: mostly one to three taxa, some near
+ * half of the taxa, drawn around a few fixed groups so that some splits get much support;
+ * the majority letter covers the rest. Missing data at the rate @p missing.
+ */
+std::vector<std::string> SkewedAlignment(std::mt19937& rng, unsigned numTaxa, unsigned numPos,
+                                         double missing) {
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<unsigned> groupStart;
+    for (unsigned g = 0; g < 4; ++g) groupStart.push_back(rng() % numTaxa);
+    std::vector<std::string> rows(numTaxa, std::string(numPos, 'A'));
+    for (unsigned p = 0; p < numPos; ++p) {
+        const double x = u(rng);
+        const unsigned size = x < 0.6   ? 1 + rng() % 3
+                              : x < 0.9 ? 4 + rng() % std::max(1u, numTaxa / 8)
+                                        : numTaxa / 3 + rng() % std::max(1u, numTaxa / 6);
+        const unsigned start = rng() % 3 == 0 ? groupStart[rng() % 4] : rng() % numTaxa;
+        const char minor = "CGT"[rng() % 3];
+        for (unsigned k = 0; k < size; ++k) rows[(start + k) % numTaxa][p] = minor;
+        for (unsigned t = 0; t < numTaxa; ++t) {
+            if (u(rng) < 0.03) rows[t][p] = "ACGT"[rng() % 4];
+            if (u(rng) < missing) rows[t][p] = '?';
+        }
+    }
+    return rows;
+}
+
+TEST(CSupportKernel, BatchesOfManySplitsOfSkewedSizesAgreeWithTheReference) {
+    struct Case {
+        unsigned numTaxa, numPos;
+        double missing;
+        double igNoise, ogNoise, simIgToOg, simOgToIg;
+        unsigned method;
+    };
+    const Case cases[] = {
+        {256, 600, 0, 0.25, 0.25, 0.25, 0.25, CVorura_Parameters::seqSimilarityMethod_consensus},
+        {200, 400, 0.02, 0.25, 0.25, 0.25, 0.25, CVorura_Parameters::seqSimilarityMethod_consensus},
+        {130, 400, 0.01, 0.5, 0.1, 0.1, 0.5, CVorura_Parameters::seqSimilarityMethod_consensus},
+        {70, 500, 0.03, 0.1, 0.5, 1, 1, CVorura_Parameters::seqSimilarityMethod_consensus},
+        {60, 200, 0.02, 0.25, 0.25, 0.3, 1, CVorura_Parameters::seqSimilarityMethod_pairwise},
+    };
+    std::vector<const SupportSimd*> loops{&SupportSimd::Portable()};
+    if (SupportSimd::Avx2()) loops.push_back(SupportSimd::Avx2());
+    std::mt19937 rng(17);
+    bool severalChunks = false;
+    for (const Case& c : cases) {
+        TestAnalysis a(SkewedAlignment(rng, c.numTaxa, c.numPos, c.missing));
+        a.SetVoruraParameters(c.igNoise, c.ogNoise, c.simIgToOg, c.simOgToIg, c.method);
+        const SupportParameters par = a.Vorura().CurrentParameters();
+        const TaxonSet taxa = a.Analysis().GetTaxonMask();
+        const CSplitsMap& map = GetSplits(a.Analysis())->getSplitsMap();
+        std::vector<unsigned> entriesOfSize(c.numTaxa + 1, 0);
+        for (CSplitsMap::index_type e = 0; e < map.size(); ++e)
+            ++entriesOfSize[map.GetSplitSize(e)];
+        severalChunks |=
+            *std::max_element(entriesOfSize.begin(), entriesOfSize.end()) > SupportIndex::LANES;
+        std::vector<Set> splits;
+        for (CSplitsMap::index_type e = 0; e < map.size(); ++e) splits.push_back(map.GetSplit(e));
+        std::vector<Record> expected(splits.size(), Record(nullptr));
+        std::vector<SplitSupPosEnum> ig(c.numPos), og(c.numPos);
+        for (std::size_t i = 0; i < splits.size(); ++i)
+            ComputeSupportingPos_reference(a.Data(), par, splits[i], splits[i].Complement(taxa),
+                                           &expected[i], ig.data(), og.data());
+        const SupportIndex index(a.Data());
+        // Tiny bounds send splits with many hits through the evaluation on their own and
+        // large sides through the filter in blocks.
+        std::vector<std::pair<const SupportSimd*, SupportKernelBounds>> kernels;
+        for (const SupportSimd* simd : loops) kernels.push_back({simd, {}});
+        kernels.push_back({loops.back(), {200, 7}});
+        for (const auto& [simd, bounds] : kernels) {
+            CSupportKernel kernel(a.Data(), index, *simd, bounds);
+            std::vector<Record> records(splits.size(), Record(nullptr));
+            std::vector<SupportTask> tasks;
+            for (std::size_t i = 0; i < splits.size(); ++i)
+                tasks.push_back({&splits[i], &records[i]});
+            kernel.EvaluateBatch(par, tasks);
+
+            std::size_t differ = 0;
+            for (std::size_t i = 0; i < splits.size(); ++i)
+                differ += Counts(records[i]) != Counts(expected[i]);
+            EXPECT_EQ(differ, 0u) << simd->name << " loops, " << c.numTaxa << " taxa, "
+                                  << splits.size() << " splits";
+            // The statuses left by the batch are those of its last split.
+            std::vector<SplitSupPosEnum> kig(c.numPos), kog(c.numPos);
+            kernel.CopyStatuses(kig.data(), kog.data());
+            Record last(nullptr);
+            ComputeSupportingPos_reference(a.Data(), par, splits.back(),
+                                           splits.back().Complement(taxa), &last, ig.data(),
+                                           og.data());
+            EXPECT_EQ(kig, ig) << simd->name;
+            EXPECT_EQ(kog, og) << simd->name;
+        }
+    }
+    EXPECT_TRUE(severalChunks) << "no size with entries in more than one chunk";
 }
 
 } // namespace
