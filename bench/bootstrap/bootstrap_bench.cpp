@@ -124,7 +124,6 @@ int Run(const Options& o) {
     const loxa::bench::SimulatedAlignment sim = loxa::bench::SimulateAlignment(o.sim);
     loxa::bench::SimulatedAnalysis simulated(sim);
     CAnalysis& analysis = simulated.Analysis();
-    loxa::engine::GetVorura(analysis)->SetNumThreads(o.threads);
     const unsigned threads =
         o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
 
@@ -132,6 +131,10 @@ int Run(const Options& o) {
     std::vector<double> tBootstrap;
     std::unique_ptr<CVorura_Bootstrap> weighted;
     for (unsigned r = 0; r < o.runs; ++r) {
+        // A split support made afresh, since one keeps the results of its occurring splits.
+        loxa::engine::PurgeVorura(analysis);
+        loxa::engine::InitVorura(analysis);
+        loxa::engine::GetVorura(analysis)->SetNumThreads(o.threads);
         loxa::engine::parameters_evolvesearch es;
         Clock::time_point start = Clock::now();
         loxa::engine::GetVorura(analysis)->MultiSplits_DetSupPos(
