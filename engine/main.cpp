@@ -54,6 +54,7 @@ int main(int argc, char* argv[]) {
     // numbers are read and written as before.
     if (lineEditing) std::setlocale(LC_CTYPE, "");
     spect.SetRunMode({inputIsTerminal && !batch, lineEditing});
+    spect.SetNumThreads(line.threads);
     spect.Run(line.file ? line.file->c_str() : nullptr);
     return spect.ExitStatus();
 }

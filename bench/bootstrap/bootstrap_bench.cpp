@@ -27,7 +27,6 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/bench_tools.h"
@@ -37,6 +36,7 @@
 #include "engine/output/bootstrap_table.h"
 #include "engine/splits/analysis_splits.h"
 #include "engine/support/analysis_support.h"
+#include "engine/util/cworkerpool.h"
 
 namespace {
 
@@ -124,8 +124,7 @@ int Run(const Options& o) {
     const loxa::bench::SimulatedAlignment sim = loxa::bench::SimulateAlignment(o.sim);
     loxa::bench::SimulatedAnalysis simulated(sim);
     CAnalysis& analysis = simulated.Analysis();
-    const unsigned threads =
-        o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = loxa::engine::CWorkerPool::WorkersFor(o.threads);
 
     std::vector<double> tAnalysis;
     std::vector<double> tBootstrap;

@@ -21,7 +21,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/bench_tools.h"
@@ -32,6 +31,7 @@
 #include "engine/entropy/cminentropy.h"
 #include "engine/entropy/ctrees.h"
 #include "engine/entropy/entropy_reference.h"
+#include "engine/util/cworkerpool.h"
 
 namespace {
 
@@ -117,8 +117,7 @@ int Run(const Options& o) {
     std::cout << "reading and resolving the trees, median of " << o.runs << ": "
               << Median(buildTimes) << " s\n";
 
-    const unsigned threads =
-        o.threads ? o.threads : std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = loxa::engine::CWorkerPool::WorkersFor(o.threads);
     const auto trees = MakeTrees(sim, descriptions);
     trees->BuildTrees();
     const auto alignment = loxa::engine::MakeEntropyAlignment(simulated.Analysis());

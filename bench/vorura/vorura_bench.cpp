@@ -6,7 +6,7 @@
  *
  * The alignment is simulated with the loxa_simulator library and recoded into an analysis
  * object, whose splits are computed once. Each run then evaluates every occurring split with
- * the engine's kernel, on all hardware threads and on one thread; the runs' median times are
+ * the engine's kernel, on all available processors and on one thread; the runs' median times are
  * reported. The literal evaluation (ComputeSupportingPos_reference) is run once on every
  * split, or on an evenly spread sample of them (its time then extrapolated to all splits),
  * and its counts are compared with the engine's. With --profile, a sample of splits shows
@@ -26,7 +26,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/bench_tools.h"
@@ -36,6 +35,7 @@
 #include "engine/splits/analysis_splits.h"
 #include "engine/support/analysis_support.h"
 #include "engine/support/support_reference.h"
+#include "engine/util/cworkerpool.h"
 
 namespace {
 
@@ -173,8 +173,7 @@ int Run(const Options& o) {
     loxa::bench::SimulatedAnalysis simulated(sim);
     CAnalysis& analysis = simulated.Analysis();
 
-    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned threads = o.threads ? o.threads : hardware;
+    const unsigned threads = loxa::engine::CWorkerPool::WorkersFor(o.threads);
     const double tAll = TimeAnalysis(analysis, threads, o.runs);
     const double tOne = threads == 1 || !o.oneThread ? tAll : TimeAnalysis(analysis, 1, o.runs);
     const CVorura& vorura = *GetVorura(analysis);

@@ -36,7 +36,7 @@ std::unique_ptr<CVorura_Bootstrap> Vorura_InitBootstrap(CAnalysis& analysis,
  * @brief Analyses @p replicate, a data set of the container's number of taxa whose k-th taxon
  * stands for the k-th taxon of the original analysis, as one replicate: its splits are
  * computed (with their warnings), every frozen split is evaluated on it with its split-support
- * parameters, on @p numThreads threads (0: one per hardware thread), and the counts recorded.
+ * parameters, on @p numThreads threads (0: every processor available), and the counts recorded.
  */
 void Vorura_DoBootstrap(CAnalysis& replicate, CVorura_Bootstrap& container,
                         unsigned numThreads = 0);
@@ -70,7 +70,7 @@ struct BootstrapProgress {
 
 /// How the non-parametric bootstrap runs; none of it changes the results.
 struct BootstrapRunOptions {
-    /// 0: one thread per hardware thread.
+    /// 0: every processor available to the process.
     unsigned numThreads = 0;
     BootstrapMethod method = BootstrapMethod::weighted;
     /// Called on the calling thread as the work goes on.

@@ -1,8 +1,5 @@
 #include "engine/bootstrap/frozen_split_evaluator.h"
 
-#include <algorithm>
-#include <thread>
-
 #include "engine/splits/analysis_splits.h"
 #include "engine/util/internal_error.h"
 
@@ -24,13 +21,9 @@ SupportData DataOf(const CAnalysis& analysis) {
 
 } // namespace
 
-unsigned BootstrapWorkers(unsigned numThreads) {
-    return numThreads ? numThreads : std::max(1u, std::thread::hardware_concurrency());
-}
-
 CFrozenSplitEvaluator::CFrozenSplitEvaluator(const CAnalysis& analysis, unsigned numThreads)
     : data(DataOf(analysis)), index(std::make_unique<SupportIndex>(data)),
-      pool(BootstrapWorkers(numThreads)) {
+      pool(CWorkerPool::WorkersFor(numThreads)) {
     for (unsigned w = 0; w < pool.GetNumWorkers(); ++w)
         kernels.push_back(std::make_unique<CSupportKernel>(data, *index));
 }

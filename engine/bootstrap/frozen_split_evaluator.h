@@ -27,7 +27,7 @@ class CFrozenSplitEvaluator {
 public:
     /**
      * @brief The kernels of @p analysis, whose splits must have been computed (an
-     * InternalError otherwise), for @p numThreads workers (0: one per hardware thread).
+     * InternalError otherwise), for @p numThreads workers (0: every processor available).
      */
     CFrozenSplitEvaluator(const CAnalysis& analysis, unsigned numThreads);
     ~CFrozenSplitEvaluator();
@@ -54,9 +54,6 @@ private:
     std::vector<std::unique_ptr<CSupportKernel>> kernels;
     CWorkerPool pool;
 };
-
-/// The number of workers for @p numThreads (0: one per hardware thread).
-unsigned BootstrapWorkers(unsigned numThreads);
 
 } // namespace loxa::engine
 

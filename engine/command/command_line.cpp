@@ -1,5 +1,7 @@
 #include "engine/command/command_line.h"
 
+#include <charconv>
+
 #include "engine/command/constants.h"
 #include "engine/command/cspect.h"
 #include "engine/command/help_text.h"
@@ -7,11 +9,32 @@
 
 namespace loxa::engine {
 
+namespace {
+
+/// More threads than this are surely a typing error.
+constexpr unsigned MAX_THREADS = 4096;
+
+std::optional<unsigned> ParseThreads(const std::string& text) {
+    unsigned n = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, n);
+    if (ec != std::errc() || ptr != end || n < 1 || n > MAX_THREADS) return std::nullopt;
+    return n;
+}
+
+} // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     std::vector<std::string> files;
     bool flags = true;
-    for (const std::string& a : args) {
+    const auto badFlag = [&line](const std::string& text) {
+        line.action = CommandLine::Action::badFlag;
+        line.error = "loxa: " + text;
+        return line;
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         if (flags && a == "--") {
             flags = false;
         } else if (flags && a.size() > 1 && a[0] == '-') {
@@ -24,12 +47,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 line.quiet = true;
             } else if (a == "-b" || a == "--batch") {
                 line.batch = true;
+            } else if (a == "-t" || a == "--threads" || a.starts_with("--threads=")) {
+                const bool joined = a.starts_with("--threads=");
+                if (!joined && i + 1 == args.size())
+                    return badFlag("\"" + a +
+                                   "\" needs the number of threads; \"loxa --help\" lists "
+                                   "the options.");
+                const std::string value = joined ? a.substr(10) : args[++i];
+                const std::optional<unsigned> n = ParseThreads(value);
+                if (!n)
+                    return badFlag("the number of threads must be a whole number from 1 to " +
+                                   std::to_string(MAX_THREADS) + ", not \"" + value + "\".");
+                line.threads = *n;
             } else {
-                line.action = CommandLine::Action::badFlag;
-                line.error = "loxa: unknown option \"" + a +
-                             "\"; \"loxa --help\" lists the options. (A file whose name begins "
-                             "with \"-\" goes after \"--\".)";
-                return line;
+                return badFlag("unknown option \"" + a +
+                               "\"; \"loxa --help\" lists the options. (A file whose name "
+                               "begins with \"-\" goes after \"--\".)");
             }
         } else {
             files.push_back(a);
@@ -61,6 +94,10 @@ std::string UsageText() {
            "                 FILE that is missing or meets errors ends the run. This is the "
            "mode\n"
            "                 whenever FILE is given and standard input is not a terminal.\n"
+           "  -t, --threads N\n"
+           "                 run the analyses on N threads (default: every processor the run "
+           "may\n"
+           "                 use, as far as a batch system or taskset grants them)\n"
            "  --             ends the options: a FILE after it may begin with \"-\"\n"
            "\n"
            "Exit status:\n"

@@ -31,6 +31,9 @@ struct CommandLine {
     bool quiet = false;
     /// -b, --batch: never wait for an answer.
     bool batch = false;
+    /// -t N, --threads N (or --threads=N): the threads of the analyses; 0, the default, takes
+    /// every processor the process may run on.
+    unsigned threads = 0;
     /// The start file, when one is given.
     std::optional<std::string> file;
     /// For Action::badFlag: what to tell.

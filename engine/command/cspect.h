@@ -66,6 +66,8 @@ public:
         bool lineEditing = false;
     };
     void SetRunMode(RunMode mode) { runMode = mode; }
+    /// The threads every analysis may use (0: every processor available to the process).
+    void SetNumThreads(unsigned n) { numThreads = n; }
 
     /**
      * @brief Creates and registers the blocks, executes @p infile (if not null), then prompts
@@ -290,6 +292,7 @@ private:
     bool quit_now = false;
     nexus::NxsString logfname;
     RunMode runMode;
+    unsigned numThreads = 0;
     /// The start file was not found.
     bool startFileMissing = false;
     /// The errors of commands typed at a terminal, which do not count for the exit status.

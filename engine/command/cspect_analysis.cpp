@@ -116,6 +116,7 @@ std::unique_ptr<CAnalysis> CSpect::InitAnalysis(NxsCharactersBlock* theCharacter
     auto built =
         std::make_unique<CAnalysis>(activeTaxa, activeChars, theCharacters->GetDataType(), symbols,
                                     gap, missing, globalParameters, voruraParameters, sink);
+    built->SetNumThreads(numThreads);
     std::vector<unsigned> columns;
     columns.reserve(activeChars);
     for (unsigned j = 0; j < nchar; ++j) {

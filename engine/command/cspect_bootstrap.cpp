@@ -100,6 +100,7 @@ void CSpect::RunResampledBootstrap(const VoruraBootstrapOptions& options) {
                " replicates";
     });
     BootstrapRunOptions run;
+    run.numThreads = analysis->GetNumThreads();
     run.progress = [&](const BootstrapProgress& p) {
         done = p.done;
         progress.Update(static_cast<std::uint64_t>(p.fraction * PROGRESS_UNITS));
@@ -135,7 +136,7 @@ void CSpect::ReadBootstrapReplicates(const VoruraBootstrapOptions& options) {
             ThrowError("Error: The data set in the bootstrap analysis has not the same number of "
                        "taxa as the original data set.\nThe bootstrap analysis has been aborded.",
                        token);
-        Vorura_DoBootstrap(*replicate, *bootstrap);
+        Vorura_DoBootstrap(*replicate, *bootstrap, replicate->GetNumThreads());
         progress.Update(
             static_cast<std::uint64_t>(std::max<nexus::file_pos>(0, token.GetFilePosition())));
     };

@@ -172,11 +172,17 @@ public:
     /// Replaces the split-support parameters, as the interpreter does when they change.
     void SetVoruraParameters(const CVorura_Parameters& p) { voruraParameters = p; }
 
+    /// The threads the analyses on this object may use; 0: every processor available to the
+    /// process. The results do not depend on it.
+    unsigned GetNumThreads() const { return numThreads; }
+    void SetNumThreads(unsigned n) { numThreads = n; }
+
 private:
     static constexpr std::size_t Slot(ResultKind kind) { return static_cast<std::size_t>(kind); }
 
     CAnalysis_Parameters parameters;
     CVorura_Parameters voruraParameters;
+    unsigned numThreads = 0;
     unsigned taxaNum;
     unsigned posNum;
     TaxonSet taxonMask;

@@ -13,8 +13,8 @@ bool AnalyseMinEntropy(CAnalysis& analysis, TreeRooting rooting) {
     if (!GetTrees(analysis)) SetTrees(analysis, std::make_unique<CTrees>());
     CMinEntropy* entropy = analysis.GetResult<CMinEntropy>();
     if (!entropy)
-        entropy = &analysis.SetResult(
-            std::make_unique<CMinEntropy>(MakeEntropyAlignment(analysis), *GetTrees(analysis)));
+        entropy = &analysis.SetResult(std::make_unique<CMinEntropy>(
+            MakeEntropyAlignment(analysis), *GetTrees(analysis), analysis.GetNumThreads()));
     bool computed = true;
     try {
         for (const std::string& warning : entropy->ComputeTreeEntropies(rooting))

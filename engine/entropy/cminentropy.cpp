@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ios>
-#include <thread>
 
 #include "engine/entropy/ctrees.h"
 #include "engine/util/cworkerpool.h"
@@ -45,7 +44,7 @@ std::string Shortfall(const CTree& tree, unsigned treeNum, const ScoringPlan& pl
 
 CMinEntropy::CMinEntropy(EntropyAlignment param_alignment, CTrees& param_trees, unsigned numThreads)
     : alignment(std::move(param_alignment)), trees(param_trees), terms(alignment.numTaxa),
-      numWorkers(numThreads ? numThreads : std::max(1u, std::thread::hardware_concurrency())) {}
+      numWorkers(CWorkerPool::WorkersFor(numThreads)) {}
 
 CMinEntropy::~CMinEntropy() = default;
 

@@ -149,8 +149,7 @@ void PrintBootstrapComparisonMatrix(std::ostream& os, const CVorura_Bootstrap& c
     const std::size_t reps = n ? container.GetNumReps(0) : 0;
     std::unique_ptr<CWorkerPool> pool;
     if (std::size_t{n} * n * (reps + 1) >= PARALLEL_WORK)
-        pool = std::make_unique<CWorkerPool>(
-            numThreads ? numThreads : std::max(1u, std::thread::hardware_concurrency()));
+        pool = std::make_unique<CWorkerPool>(CWorkerPool::WorkersFor(numThreads));
     std::vector<std::string> block(MATRIX_BLOCK);
     for (unsigned first = 0; first < n; first += MATRIX_BLOCK) {
         const unsigned count = std::min<unsigned>(MATRIX_BLOCK, n - first);
@@ -160,7 +159,8 @@ void PrintBootstrapComparisonMatrix(std::ostream& os, const CVorura_Bootstrap& c
 }
 
 void printBootstrapValues(std::ostream& os, const CVorura_Bootstrap& container,
-                          const parameters_printMultiSplits& param_pr, double confidence_limit) {
+                          const parameters_printMultiSplits& param_pr, double confidence_limit,
+                          unsigned numThreads) {
     const unsigned flags = param_pr.output_flag;
     const unsigned numTaxa = container.GetNumTaxa();
     if (flags & print_parameter_values) {
@@ -192,7 +192,7 @@ void printBootstrapValues(std::ostream& os, const CVorura_Bootstrap& container,
         os << "\n\n";
     }
     if (flags & print_bootstrapSupportComparisonMatrix)
-        PrintBootstrapComparisonMatrix(os, container);
+        PrintBootstrapComparisonMatrix(os, container, numThreads);
 }
 
 void OutputVorura_BootstrapValues(std::ostream& os, const CAnalysis& analysis,
@@ -207,7 +207,7 @@ void OutputVorura_BootstrapValues(std::ostream& os, const CAnalysis& analysis,
         analysis.Sink().Error("Internal Error: Vorura bootstrap data structure not initialised.\n");
         return;
     }
-    printBootstrapValues(os, *container, param_pr, confidence_limit);
+    printBootstrapValues(os, *container, param_pr, confidence_limit, analysis.GetNumThreads());
     os << '\n';
 }
 

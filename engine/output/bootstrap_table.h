@@ -31,8 +31,8 @@ void PrintBootstrapRow(std::ostream& os, const CVorura_BootstrapOfSplit& entry, 
  * has more total support than split j, for every pair of the container's splits.
  *
  * It has n x n entries for n frozen splits, so it is computed and written a block of rows at
- * a time, never held whole; the rows of a block are computed on @p numThreads threads (0: one
- * per hardware thread).
+ * a time, never held whole; the rows of a block are computed on @p numThreads threads (0: every
+ * processor available).
  */
 void PrintBootstrapComparisonMatrix(std::ostream& os, const CVorura_Bootstrap& container,
                                     unsigned numThreads = 0);
@@ -40,10 +40,11 @@ void PrintBootstrapComparisonMatrix(std::ostream& os, const CVorura_Bootstrap& c
 /**
  * @brief Writes what @p param_pr's output_flag asks for: the parameter header of the
  * container's parameters with the confidence limit, the table of every frozen split, and the
- * comparison matrix.
+ * comparison matrix (on @p numThreads threads, 0: every processor available).
  */
 void printBootstrapValues(std::ostream& os, const CVorura_Bootstrap& container,
-                          const parameters_printMultiSplits& param_pr, double confidence_limit);
+                          const parameters_printMultiSplits& param_pr, double confidence_limit,
+                          unsigned numThreads = 0);
 
 /**
  * @brief printBootstrapValues() and a line end; without split support of @p analysis or

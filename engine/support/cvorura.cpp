@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include <thread>
 
 #include "engine/core/canalysis.h"
 
@@ -137,7 +136,7 @@ Record* CVorura::NewRecord(const Set* refS, const Set* ancS) {
 }
 
 unsigned CVorura::PoolSize() const {
-    return numThreads ? numThreads : std::max(1u, std::thread::hardware_concurrency());
+    return CWorkerPool::WorkersFor(numThreads ? numThreads : pana->GetNumThreads());
 }
 
 bool CVorura::WorthParallel(std::size_t numTasks) const {

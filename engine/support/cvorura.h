@@ -87,7 +87,7 @@ public:
 
     /**
      * @brief The number of threads on which the multi-split analyses evaluate their splits;
-     * 0 (the default) takes one per hardware thread. Results do not depend on it.
+     * 0 (the default) takes the analysis object's number. Results do not depend on it.
      */
     void SetNumThreads(unsigned n) { numThreads = n; }
 
@@ -114,7 +114,7 @@ private:
     SupportData Data() const;
     /// The kernel of worker @p worker, made on first use.
     CSupportKernel& Kernel(unsigned worker);
-    /// The number of workers of the pool: the number of threads set, else one per hardware thread.
+    /// The number of workers of the pool: the number of threads set, else the analysis'.
     unsigned PoolSize() const;
     /// Whether @p numTasks evaluations are worth spreading over the workers.
     bool WorthParallel(std::size_t numTasks) const;

@@ -1,8 +1,17 @@
 #include "engine/util/cworkerpool.h"
 
+#include <sched.h>
+
 #include <algorithm>
 
 namespace loxa::engine {
+
+unsigned CWorkerPool::AvailableThreads() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 CWorkerPool::CWorkerPool(unsigned numWorkers) {
     for (unsigned w = 1; w < numWorkers; ++w) threads.emplace_back([this, w] { WorkerLoop(w); });

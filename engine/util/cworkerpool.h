@@ -30,6 +30,17 @@ public:
     /// The loop body: iterations [begin, end) on worker @p worker.
     using Body = std::function<void(std::size_t begin, std::size_t end, unsigned worker)>;
 
+    /**
+     * @brief The processors this process may run on: those of its affinity mask, which batch
+     * systems and taskset narrow to what a job was given (the whole machine otherwise); at
+     * least 1.
+     */
+    static unsigned AvailableThreads();
+    /// @p requested workers, or AvailableThreads() when @p requested is 0.
+    static unsigned WorkersFor(unsigned requested) {
+        return requested ? requested : AvailableThreads();
+    }
+
     /// A pool of @p numWorkers workers (at least 1); numWorkers - 1 threads are started.
     explicit CWorkerPool(unsigned numWorkers);
     ~CWorkerPool();

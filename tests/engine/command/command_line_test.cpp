@@ -46,9 +46,35 @@ TEST(CommandLine, FlagsAndTheStartFile) {
     EXPECT_NE(ParseCommandLine({"-x"}).error.find("unknown option \"-x\""), std::string::npos);
 }
 
+TEST(CommandLine, Threads) {
+    const struct {
+        std::vector<std::string> args;
+        Action action;
+        unsigned threads;
+    } cases[] = {
+        {{"run.nex"}, Action::run, 0},
+        {{"-t", "4", "run.nex"}, Action::run, 4},
+        {{"run.nex", "--threads", "1"}, Action::run, 1},
+        {{"--threads=16"}, Action::run, 16},
+        {{"-t"}, Action::badFlag, 0},
+        {{"-t", "0"}, Action::badFlag, 0},
+        {{"-t", "-2"}, Action::badFlag, 0},
+        {{"-t", "4x"}, Action::badFlag, 0},
+        {{"--threads="}, Action::badFlag, 0},
+        {{"-t", "99999999999"}, Action::badFlag, 0},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.action, c.action) << c.args.back();
+        if (c.action == Action::run) EXPECT_EQ(line.threads, c.threads) << c.args.back();
+    }
+    EXPECT_NE(ParseCommandLine({"-t", "x"}).error.find("whole number from 1"), std::string::npos);
+}
+
 TEST(CommandLine, UsageNamesEveryFlagAndCommand) {
     const std::string usage = UsageText();
-    for (const char* flag : {"--help", "--version", "--quiet", "--batch", "Exit status"})
+    for (const char* flag :
+         {"--help", "--version", "--quiet", "--batch", "--threads", "Exit status"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
     for (const CommandDescription& c : CSpect::Commands())
         EXPECT_NE(usage.find(std::string("  ") + c.keyword + " "), std::string::npos) << c.keyword;

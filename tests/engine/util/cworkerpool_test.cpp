@@ -2,12 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace loxa::engine {
 namespace {
+
+TEST(CWorkerPool, WorkersForWhatTheProcessMayUse) {
+    const unsigned available = CWorkerPool::AvailableThreads();
+    EXPECT_GE(available, 1u);
+    EXPECT_LE(available, std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(CWorkerPool::WorkersFor(0), available);
+    EXPECT_EQ(CWorkerPool::WorkersFor(3), 3u);
+}
 
 TEST(CWorkerPool, EveryIterationOnceOnAValidWorker) {
     for (const unsigned workers : {1u, 2u, 7u}) {
