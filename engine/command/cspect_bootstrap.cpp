@@ -155,7 +155,7 @@ void CSpect::ReadBootstrapReplicates(const VoruraBootstrapOptions& options) {
 
 void CSpect::HandleVoruraOutputBootstrap(NxsToken& token) {
     PrVoruraBootstrapOptions options;
-    PrVoruraBootstrapOptionTable().ReadAll(token, options, "VoruraBootstrap");
+    PrVoruraBootstrapOptionTable().ReadAll(token, options, "PrVoruraBootstrap");
     if (!analysis || !IsVoruraInitialised(*analysis) || !bootstrap)
         ThrowError("Error while handling the \"PrVoruraBootstrap\" command:\nBootstrap values can "
                    "only be printed after the original data set has been analysed with both the "
