@@ -170,9 +170,10 @@ private:
     void HandleOutputBasefrequencies(nexus::NxsToken& token);
     void HandleOutputSequences(nexus::NxsToken& token);
     void HandleOutputConsensusSequence(nexus::NxsToken& token);
-    /// Writes the parameters of @p flag (CAnalysis_Parameters::Show) after @p heading, each
-    /// line after @p prefix, to the message channel and the log.
-    void PrintGlobalParameters(const char* heading, const char* prefix, unsigned flag);
+    /// Writes the parameters of @p flag (CAnalysis_Parameters::Show) of @p values after
+    /// @p heading, each line after @p prefix, to the message channel and the log.
+    void PrintGlobalParameters(const CAnalysis_Parameters& values, const char* heading,
+                               const char* prefix, unsigned flag);
 
     void HandleComputeSplits(nexus::NxsToken& token);
     void HandleVoruraSetParameters(nexus::NxsToken& token);

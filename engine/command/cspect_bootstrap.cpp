@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <ios>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bootstrap/analysis_bootstrap.h"
@@ -74,9 +76,11 @@ void CSpect::HandleVoruraBootstrap(NxsToken& token) {
 
     TimeAndResourceUsage tru;
     CAnalysis::BeginAnalysis(tru);
-    bootstrap.reset();
-    bootstrap = Vorura_InitBootstrap(*analysis, options.Print(), options.numReplicates);
-    if (!bootstrap) return;
+    // The container of the last bootstrap stays when no splits can be frozen.
+    std::unique_ptr<CVorura_Bootstrap> frozen =
+        Vorura_InitBootstrap(*analysis, options.Print(), options.numReplicates);
+    if (!frozen) return;
+    bootstrap = std::move(frozen);
     if (options.dataFile.empty())
         RunResampledBootstrap(options);
     else

@@ -41,12 +41,13 @@ struct CSpect::SelectionCommand {
 
 void CSpect::ApplySelection(NxsToken& token, const SelectionCommand& command) {
     NxsCharactersBlock& block = *RequestCurCharactersblock(token);
-    PurgeAnalysis();
     NxsUnsignedSet set;
     bool only = false;
     NxsSetReader reader(token, (block.*command.highest)(), set, block, command.settype,
                         assumptions.get());
     reader.Run_lookingForOnlyOption(only);
+    // Only a set that has been read changes the data: a refused one keeps the analysis.
+    PurgeAnalysis();
     if (only) {
         for (unsigned i = (block.*command.count)(); i-- > 0;) (block.*command.reverse)(i);
     }
@@ -116,16 +117,24 @@ void CSpect::HandleRestoreTaxa(NxsToken& token) {
 }
 
 void CSpect::HandleExset(NxsToken& token) {
-    PurgeAnalysis();
     assumptions->HandleExset(token);
+    // Only a set that has been read and stored can change the data.
+    PurgeAnalysis();
 }
 
 void CSpect::HandleAssume(NxsToken& token) {
     NxsCharactersBlock& block = *RequestCurCharactersblock(token);
-    PurgeAnalysis();
+    // Every pair is read and checked before anything changes: a refused command keeps the
+    // exclusions and the analysis.
+    struct Assumption {
+        NxsString name;
+        NxsString value;
+        bool exset;
+    };
+    std::vector<Assumption> assumed;
     for (;;) {
         token.GetNextToken();
-        if (!NextOption(token)) return;
+        if (!NextOption(token)) break;
         const NxsString name = token.GetToken();
         token.GetNextToken();
         if (!token.Equals("="))
@@ -137,17 +146,24 @@ void CSpect::HandleAssume(NxsToken& token) {
             ThrowError("Expecting a set or ancstates name at this position, but found ';' instead",
                        token);
         const NxsString value = token.GetToken();
+        const bool exset = name.IsCapAbbreviation("Exset");
+        if (exset) {
+            nexus::NxsStringVector names;
+            assumptions->GetExSetNames(names);
+            if (!value.IsInVector(names, NxsString::respect_case))
+                ThrowError(NxsString("\nParse error: Exset (") + value + ") is unknown.", token);
+        }
+        assumed.push_back({name, value, exset});
+    }
 
-        if (!name.IsCapAbbreviation("Exset")) {
-            sink.Line("\nSkipping unknown assumption (" + name + " = " + value + ").");
+    PurgeAnalysis();
+    for (const Assumption& a : assumed) {
+        if (!a.exset) {
+            sink.Line("\nSkipping unknown assumption (" + a.name + " = " + a.value + ").");
             continue;
         }
-        nexus::NxsStringVector names;
-        assumptions->GetExSetNames(names);
-        if (!value.IsInVector(names, NxsString::respect_case))
-            ThrowError(NxsString("\nParse error: Exset (") + value + ") is unknown.", token);
         includeAll(block);
-        block.ApplyExset(assumptions->GetExSet(value));
+        block.ApplyExset(assumptions->GetExSet(a.value));
         ReportSelection(block, false);
     }
 }

@@ -2,6 +2,8 @@
 // utilities: DetBasefrequencies, PrBasefrequencies, PrSequence and PrConsensusSequence.
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
@@ -34,20 +36,23 @@ bool hasPositions(const CAnalysis& analysis) {
 
 } // namespace
 
-void CSpect::PrintGlobalParameters(const char* heading, const char* prefix, unsigned flag) {
+void CSpect::PrintGlobalParameters(const CAnalysis_Parameters& values, const char* heading,
+                                   const char* prefix, unsigned flag) {
     std::ostringstream text;
     text << heading;
-    globalParameters.Show(text, prefix, flag);
+    values.Show(text, prefix, flag);
     sink.Message(text.str());
 }
 
 void CSpect::HandleSetGlobalParameters(NxsToken& token) {
-    // Whatever follows, the next analysis is built with the parameters then in force.
-    PurgeAnalysis();
-    // Each value is stored as it is read: those before an error stay.
+    // Every value is read and checked before anything changes: a refused command keeps the
+    // parameters and the analysis with its results.
+    CAnalysis_Parameters pending = globalParameters;
+    // Each value read, as its message shows it: the parameter's bit and the values then.
+    std::vector<std::pair<unsigned, CAnalysis_Parameters>> changes;
     token.GetNextToken();
     while (NextOption(token)) {
-        const auto* option = SetGlobalParametersOptionTable().Read(token, globalParameters);
+        const auto* option = SetGlobalParametersOptionTable().Read(token, pending);
         if (!option) {
             const NxsString name = token.GetToken();
             NxsString msg("Error: Parameter \"");
@@ -58,14 +63,19 @@ void CSpect::HandleSetGlobalParameters(NxsToken& token) {
                                       "The parameters are");
             ThrowError(msg, token);
         }
-        PrintGlobalParameters("", "Parameter value has been changed: ", option->id);
+        changes.emplace_back(option->id, pending);
     }
+    // Whatever it changes, the next analysis is built with the parameters then in force.
+    PurgeAnalysis();
+    globalParameters = pending;
+    for (const auto& [flag, values] : changes)
+        PrintGlobalParameters(values, "", "Parameter value has been changed: ", flag);
 }
 
 void CSpect::HandleShowGlobalParameters(NxsToken& token) {
     DemandCommandEnd(token, "ShowGlobalParameters");
-    PrintGlobalParameters("The global parameters have the following values:\n", "  ",
-                          CAnalysis_Parameters::flag_all_parameter);
+    PrintGlobalParameters(globalParameters, "The global parameters have the following values:\n",
+                          "  ", CAnalysis_Parameters::flag_all_parameter);
 }
 
 void CSpect::HandleDetermineBasefrequencies(NxsToken& token) {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
@@ -42,13 +44,15 @@ bool CSpect::PrepareVorura(const NxsToken& token) {
 }
 
 void CSpect::HandleVoruraSetParameters(NxsToken& token) {
-    if (analysis && IsVoruraInitialised(*analysis)) {
-        sink.Line("Reseting vorura.");
-        PurgeVorura(*analysis);
-    }
+    // Every pair is read and checked before anything changes: a refused command keeps the
+    // parameters and the split support with its results.
+    CVorura_Parameters pending = voruraParameters;
+    // Each value read, as its message shows it: the parameter's bit and the values then.
+    std::vector<std::pair<unsigned, CVorura_Parameters>> changes;
+    bool outOfRange = false;
     for (;;) {
         token.GetNextToken();
-        if (!NextOption(token)) return;
+        if (!NextOption(token)) break;
         const NxsString name = token.GetToken();
         const std::vector<VoruraParameter>& parameters = VoruraParameters();
         const auto parameter =
@@ -81,11 +85,9 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
 
         if (!parameter->real) {
             if (value.IsCapAbbreviation("Pairwise"))
-                voruraParameters.seqSimilarityMethod =
-                    CVorura_Parameters::seqSimilarityMethod_pairwise;
+                pending.seqSimilarityMethod = CVorura_Parameters::seqSimilarityMethod_pairwise;
             else if (value.IsCapAbbreviation("Consensus"))
-                voruraParameters.seqSimilarityMethod =
-                    CVorura_Parameters::seqSimilarityMethod_consensus;
+                pending.seqSimilarityMethod = CVorura_Parameters::seqSimilarityMethod_consensus;
             else
                 ThrowOnUnknownOptionValue(token, "SequenceComparison", value,
                                           parameter->info.values);
@@ -95,7 +97,8 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                 ThrowError(NxsString("Error: Expecting a positiv real number but found: \"") +
                                value + "\".",
                            token);
-            // Written so that NaN fails it too: "nan" and "inf" are skipped like 1.5.
+            // Written so that NaN fails it too: "nan" and "inf" are refused like 1.5. The
+            // other pairs are still read, so that every value out of range is named.
             if (!(x >= 0.0 && x <= 1.0)) {
                 NxsString message = "\nError: This vorura parameter must be a floating point "
                                     "number in the range 0..1.\nParameter \"";
@@ -107,14 +110,28 @@ void CSpect::HandleVoruraSetParameters(NxsToken& token) {
                     message += value;
                 message += "\" will be skipped.";
                 sink.Error(message + "\n");
+                outOfRange = true;
                 continue;
             }
-            voruraParameters.*parameter->real = x;
+            pending.*parameter->real = x;
         }
-        // The split support has been discarded; its next evaluation reads the new values.
-        if (analysis) analysis->SetVoruraParameters(voruraParameters);
+        changes.emplace_back(parameter->flag, pending);
+    }
+    if (outOfRange) {
+        sink.Line("No split-support parameter has been changed.");
+        return;
+    }
+
+    if (analysis && IsVoruraInitialised(*analysis)) {
+        sink.Line("Reseting vorura.");
+        PurgeVorura(*analysis);
+    }
+    voruraParameters = pending;
+    // The split support has been discarded; its next evaluation reads the new values.
+    if (analysis) analysis->SetVoruraParameters(voruraParameters);
+    for (const auto& [flag, values] : changes) {
         std::ostringstream shown;
-        voruraParameters.Show(shown, "Parameter value has been changed: ", parameter->flag);
+        values.Show(shown, "Parameter value has been changed: ", flag);
         sink.Message(shown.str());
     }
 }
@@ -129,14 +146,12 @@ void CSpect::HandleVoruraShowParameters(NxsToken& token) {
 
 void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
     NxsCharactersBlock& block = *RequestCurCharactersblock(token);
-    if (!PrepareVorura(token)) {
-        SkipToSemicolon(token);
-        return;
-    }
+    // The ingroup is read before anything is built, so that a refused one changes nothing.
     nexus::NxsUnsignedSet taxa;
     nexus::NxsSetReader reader(token, block.GetNTaxTotal(), taxa, block,
                                nexus::NxsSetReader::taxset, assumptions.get());
     if (!reader.Run()) SkipToSemicolon(token);
+    if (!PrepareVorura(token)) return;
 
     // A taxon's bit is its row in the analysis, which holds the active rows in order.
     std::vector<unsigned> analysisRow(block.GetNTax(), ~0u);
@@ -163,13 +178,17 @@ void CSpect::HandleVoruraDetSupportingPos(NxsToken& token) {
 void CSpect::HandleVoruraMultiSplitsDetSupportingPos(NxsToken& token) {
     MultiSplitsOptions options;
     VoruraMultiSplitsDetSupPosOptionTable().ReadAll(token, options, "voruraMultiSplitsDetSupPos");
-    // Refused before anything is computed, so that the results of the last analysis stay.
-    if (options.splits == SplitSelection::all && RequestAnalysis(token) &&
-        analysis->GetNumTaxa() > MAX_TAXA_ALL_SPLITS)
-        ThrowError("Error: splits=all needs at most " + std::to_string(MAX_TAXA_ALL_SPLITS) +
-                       " taxa; this alignment has " + std::to_string(analysis->GetNumTaxa()) +
-                       ".\nUse splits=occurring or splits=search, or delete taxa.",
-                   token);
+    // Refused before anything is built or computed, so that the results of the last analysis
+    // stay; the analysis, when there is none yet, would hold the active taxa of the alignment.
+    if (options.splits == SplitSelection::all) {
+        const unsigned numTaxa = analysis ? analysis->GetNumTaxa()
+                                          : RequestCurCharactersblock(token)->GetNumActiveTaxa();
+        if (numTaxa > MAX_TAXA_ALL_SPLITS)
+            ThrowError("Error: splits=all needs at most " + std::to_string(MAX_TAXA_ALL_SPLITS) +
+                           " taxa; this alignment has " + std::to_string(numTaxa) +
+                           ".\nUse splits=occurring or splits=search, or delete taxa.",
+                       token);
+    }
     if (!PrepareVorura(token)) return;
     // Ctrl-C stops a running search with what it has found; elsewhere it ends the program.
     std::unique_ptr<CInterruptGuard> interrupts;

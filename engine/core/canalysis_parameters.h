@@ -37,6 +37,8 @@ public:
      */
     void Show(std::ostream& os, const char* prefix, unsigned flag) const;
 
+    bool operator==(const CAnalysis_Parameters&) const = default;
+
     GapMode gapMode = GapMode::newState;
     /// The share of the taxa that must carry the majority letter of a consensus position.
     double consensusThreshold = 0.5;

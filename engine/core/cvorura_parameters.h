@@ -32,6 +32,8 @@ public:
     /// One line per bit of @p flag, in the order 1, 2, 4, 8, 16: @p str, the label, the value.
     void Show(std::ostream& os, const char* str, unsigned flag) const;
 
+    bool operator==(const CVorura_Parameters&) const = default;
+
     double ingroup_split_noise = 0.25;
     double outgroup_split_noise = 0.25;
     double max_sim_ing_to_outg = 0.25;

@@ -194,14 +194,15 @@ void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, Progress* progress) {
 }
 
 void CVorura::MultiSplits_DetSupPos(SplitSelection selection, parameters_evolvesearch& param_es) {
-    multiSplitAnalysis_supPosDetermined = true;
-    reset_multiSplitsAnalysis();
     const bool occurring = selection != SplitSelection::all;
     const bool search = selection == SplitSelection::search;
+    // Refused before the last results are discarded.
     if (!occurring && GetNumTaxa() > MAX_TAXA_ALL_SPLITS) {
         pana->Sink().Error("Number of Taxa is too large for this operation.\n");
         return;
     }
+    multiSplitAnalysis_supPosDetermined = true;
+    reset_multiSplitsAnalysis();
     if (occurring)
         AnalyseOccurringSplits();
     else

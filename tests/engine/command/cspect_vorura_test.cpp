@@ -4,19 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <random>
 #include <sstream>
+#include <string>
 
-#include "engine/command/cspect.h"
-#include "engine/support/cvorura.h"
+#include "interpreter_session.h"
 
 namespace loxa::engine {
 namespace {
-
-namespace fs = std::filesystem;
 
 /// Five taxa: {a,b} and {d,e} are supported by several sites each.
 const char* const kAlignment = "#NEXUS\nbegin taxa; dimensions ntax=5; taxlabels a b c d e; end;\n"
@@ -24,48 +18,11 @@ const char* const kAlignment = "#NEXUS\nbegin taxa; dimensions ntax=5; taxlabels
                                "matrix a AACCGTAA b AACCGTAC c GTCAGTCA d GTGATAGT e GTGATAGG;\n"
                                "end;\n";
 
-/**
- * @brief Runs typed lines in a folder that holds the alignment "aln.nex"; keeps
- * what went to standard error and standard output. The split-support parameters
- * are restored afterwards.
- */
-class Session {
+/// Runs typed lines in a folder that holds the alignment "aln.nex".
+class Session : public InterpreterSession {
 public:
-    explicit Session(const std::string& typed) {
-        dir = fs::temp_directory_path() /
-              ("loxa_cspect_vorura_" + std::to_string(std::random_device()()));
-        fs::create_directories(dir);
-        std::ofstream(dir / "aln.nex") << kAlignment;
-        const fs::path oldDir = fs::current_path();
-        fs::current_path(dir);
-
-        std::istringstream in(typed + "\nquit\n");
-        std::ostringstream err;
-        std::ostringstream out;
-        std::streambuf* oldIn = std::cin.rdbuf(in.rdbuf());
-        std::streambuf* oldErr = std::cerr.rdbuf(err.rdbuf());
-        std::streambuf* oldOut = std::cout.rdbuf(out.rdbuf());
-        {
-            CSpect spect;
-            spect.Run(nullptr);
-            parameters = spect.GetVoruraParameters();
-        }
-        std::cin.rdbuf(oldIn);
-        std::cerr.rdbuf(oldErr);
-        std::cout.rdbuf(oldOut);
-        messages = err.str();
-        results = out.str();
-        fs::current_path(oldDir);
-    }
-    ~Session() { fs::remove_all(dir); }
-
-    /// The parameters as the typed lines left them.
-    CVorura_Parameters parameters;
-    std::string messages;
-    std::string results;
-
-private:
-    fs::path dir;
+    explicit Session(const std::string& typed)
+        : InterpreterSession({{"aln.nex", kAlignment}}, typed) {}
 };
 
 TEST(CSpectVorura, SetVoruraParametersReadsNamesAndValues) {
@@ -81,24 +38,25 @@ TEST(CSpectVorura, SetVoruraParametersReadsNamesAndValues) {
         {"SETVORURAPARAMETERS MAXINGROUPNOISE=0 MAXOUTGROUPNOISE=1", 0, 1, 0.25, 0.25, 1},
         {"setv maxo=2.5e-1 maxsimo=+.5 seq=p", 0.25, 0.25, 0.25, 0.5, 0},
         {"setv seq=pairwise; setv seq=co", 0.25, 0.25, 0.25, 0.25, 1},
-        // Out of range, not finite: reported and skipped; the next pair still
-        // applies.
-        {"setv maxin=1.5 maxo=-0.1 maxsimi=nan maxsimo=inf maxin=0.3", 0.3, 0.25, 0.25, 0.25, 1},
-        {"setv maxo=1e999 maxsimo=-inf maxsimi=0x1p-3", 0.25, 0.25, 0.125, 0.25, 1},
-        // Pairs before an error keep their values, those after it are not read.
-        {"setv maxin=0.2 max=0.1 maxo=0.2", 0.2, 0.25, 0.25, 0.25, 1},
-        {"setv maxin=0.2 maxo=abc maxsimi=0.5", 0.2, 0.25, 0.25, 0.25, 1},
-        {"setv seq=pair seq=x maxin=0", 0.25, 0.25, 0.25, 0.25, 0},
+        {"setv maxsimi=0x1p-3", 0.25, 0.25, 0.125, 0.25, 1},
+        // Out of range or not finite: reported, and the command changes nothing, not even
+        // the pairs that are in range.
+        {"setv maxin=1.5 maxo=-0.1 maxsimi=nan maxsimo=inf maxin=0.3", 0.25, 0.25, 0.25, 0.25, 1},
+        {"setv maxo=1e999 maxsimo=-inf maxsimi=0x1p-3", 0.25, 0.25, 0.25, 0.25, 1},
+        // Nor does a command refused for an error in a pair, before or after it.
+        {"setv maxin=0.2 max=0.1 maxo=0.2", 0.25, 0.25, 0.25, 0.25, 1},
+        {"setv maxin=0.2 maxo=abc maxsimi=0.5", 0.25, 0.25, 0.25, 0.25, 1},
+        {"setv seq=pair seq=x maxin=0", 0.25, 0.25, 0.25, 0.25, 1},
         // The shortest form is SETV: SETP is no command.
         {"setp maxin=0.1", 0.25, 0.25, 0.25, 0.25, 1},
     };
     for (const auto& c : cases) {
         const Session s(c.typed);
-        EXPECT_DOUBLE_EQ(s.parameters.ingroup_split_noise, c.ingroup) << c.typed;
-        EXPECT_DOUBLE_EQ(s.parameters.outgroup_split_noise, c.outgroup) << c.typed;
-        EXPECT_DOUBLE_EQ(s.parameters.max_sim_ing_to_outg, c.simIg) << c.typed;
-        EXPECT_DOUBLE_EQ(s.parameters.max_sim_outg_to_ing, c.simOg) << c.typed;
-        EXPECT_EQ(s.parameters.seqSimilarityMethod, c.method) << c.typed;
+        EXPECT_DOUBLE_EQ(s.voruraParameters.ingroup_split_noise, c.ingroup) << c.typed;
+        EXPECT_DOUBLE_EQ(s.voruraParameters.outgroup_split_noise, c.outgroup) << c.typed;
+        EXPECT_DOUBLE_EQ(s.voruraParameters.max_sim_ing_to_outg, c.simIg) << c.typed;
+        EXPECT_DOUBLE_EQ(s.voruraParameters.max_sim_outg_to_ing, c.simOg) << c.typed;
+        EXPECT_EQ(s.voruraParameters.seqSimilarityMethod, c.method) << c.typed;
     }
 }
 

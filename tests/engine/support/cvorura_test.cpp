@@ -134,14 +134,18 @@ TEST(CVorura, AllSplitsInEnumerationOrder) {
 
 TEST(CVorura, AllSplitsRefusedAboveTwentyTaxa) {
     for (const unsigned numTaxa : {20u, 21u}) {
-        TestAnalysis a(std::vector<std::string>(numTaxa, "A"));
+        std::vector<std::string> columns(numTaxa, "A");
+        columns[0] = "C";
+        TestAnalysis a(columns);
+        const std::vector<Set> occurring = SplitsOf(RunMulti(a, SplitSelection::occurring));
         const std::size_t before = a.Log().size();
         const std::vector<Record*>& list = RunMulti(a, SplitSelection::all);
         EXPECT_TRUE(a.Vorura().AreSupPosDetermined_MultiSplitsAnalysis());
-        // The refusal is a message of the analysis, so that it reaches the log too.
+        // The refusal is a message of the analysis, so that it reaches the log too; the
+        // results of the last analysis stay.
         if (numTaxa == 21) {
             EXPECT_EQ(a.Log().substr(before), "Number of Taxa is too large for this operation.\n");
-            EXPECT_TRUE(list.empty());
+            EXPECT_EQ(SplitsOf(list), occurring);
         } else {
             EXPECT_EQ(a.Log().substr(before), "");
             EXPECT_EQ(list.size(), (1u << 19) - 1);
