@@ -20,6 +20,13 @@ OutputDestination::OutputDestination(nexus::NxsString param_name, Mode param_mod
 
 OutputDestination::Opened OutputDestination::Open(MessageSink& sink, const char* questionTitle) {
     if (mode == Mode::generateName) name = GeneratedFileName(name);
+    if (sink.IsLogFile(name)) {
+        // Output and log would be interleaved in one file.
+        sink.Error("\nError: The file \"" + name +
+                   "\" is the open log file. Write the output to another file, or close the log "
+                   "first with \"log stop\".");
+        return Opened::declined;
+    }
     if (mode == Mode::ask) {
         existed = FileExists(name.c_str());
         if (existed && sink.IsBatch()) {
@@ -35,14 +42,36 @@ OutputDestination::Opened OutputDestination::Open(MessageSink& sink, const char*
     file = std::make_unique<OutputFile>(name, mode == Mode::append ? OutputFile::Mode::append
                                                                    : OutputFile::Mode::replace);
     if (file->IsOpen()) return Opened::yes;
-    file.reset();
+    Forget();
     return Opened::failed;
 }
 
 bool OutputDestination::Close() {
     const bool ok = file && file->Close();
-    file.reset();
+    Forget();
     return ok;
+}
+
+std::unique_ptr<OutputFile> OutputDestination::Release() {
+    failure.clear();
+    return std::move(file);
+}
+
+nexus::NxsString OutputDestination::Reason() const {
+    return failure.empty() ? nexus::NxsString() : " (" + failure + ")";
+}
+
+nexus::NxsString OutputDestination::WriteFailure() const {
+    return "\nError: Could not write to the file \"" + name + "\"" + Reason() +
+           (writtenThrough ? "; the output is incomplete.\n"
+                           : "; the file has been left as it was before the command.\n");
+}
+
+void OutputDestination::Forget() {
+    if (!file) return;
+    failure = file->Failure();
+    writtenThrough = file->WritesThrough();
+    file.reset();
 }
 
 } // namespace loxa::engine
