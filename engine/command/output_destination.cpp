@@ -28,7 +28,8 @@ OutputDestination::Opened OutputDestination::Open(MessageSink& sink, const char*
         return Opened::declined;
     }
     if (mode == Mode::ask) {
-        existed = FileExists(name.c_str());
+        // A terminal, pipe or device is written to, not replaced: nothing to ask about.
+        existed = FileExists(name.c_str()) && !OutputFile::IsWrittenThrough(name);
         if (existed && sink.IsBatch()) {
             sink.Error("\nError: The file \"" + name +
                        "\" exists, and a run in batch mode does not ask whether to replace it. "
@@ -62,15 +63,17 @@ nexus::NxsString OutputDestination::Reason() const {
 }
 
 nexus::NxsString OutputDestination::WriteFailure() const {
-    return "\nError: Could not write to the file \"" + name + "\"" + Reason() +
-           (writtenThrough ? "; the output is incomplete.\n"
-                           : "; the file has been left as it was before the command.\n");
+    const char* left = writtenThrough  ? "; the output is incomplete.\n"
+                       : existedBefore ? "; the file has been left as it was before the command.\n"
+                                       : "; the file has not been created.\n";
+    return "\nError: Could not write to the file \"" + name + "\"" + Reason() + left;
 }
 
 void OutputDestination::Forget() {
     if (!file) return;
     failure = file->Failure();
     writtenThrough = file->WritesThrough();
+    existedBefore = file->Existed();
     file.reset();
 }
 

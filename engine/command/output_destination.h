@@ -62,7 +62,7 @@ public:
 
     /// The name of the file: the generated one once Open() has chosen it.
     const nexus::NxsString& Name() const { return name; }
-    /// Whether, in Mode::ask, the file existed when Open() looked.
+    /// Whether, in Mode::ask, a file that writing replaces existed when Open() looked.
     bool Existed() const { return existed; }
 
     /// The stream of the open file; only after Open() returned Opened::yes.
@@ -90,6 +90,7 @@ private:
     std::unique_ptr<OutputFile> file;
     std::string failure;
     bool writtenThrough = false;
+    bool existedBefore = false;
 };
 
 } // namespace loxa::engine

@@ -181,6 +181,12 @@ void OutputFile::Open(Mode mode) {
     }
 }
 
+bool OutputFile::IsWrittenThrough(const std::string& name) {
+    struct stat st {};
+    return IsSystemName(name) ||
+           (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+}
+
 bool OutputFile::IsOpen() const {
     return fd >= 0 && stream.good() && buffer->Error() == 0;
 }

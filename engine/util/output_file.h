@@ -68,6 +68,8 @@ public:
 
     /// Whether the file is written through, so that a failure leaves it incomplete.
     bool WritesThrough() const { return writesThrough; }
+    /// Whether a file opened as @p name would be written through: nothing is replaced there.
+    static bool IsWrittenThrough(const std::string& name);
     /// Whether something existed under the name when the file was opened.
     bool Existed() const { return existed; }
     /// Why opening or writing failed, in the system's words; empty while nothing failed.
