@@ -131,6 +131,21 @@ TEST_F(OutputDestinationTest, FailuresAndHandingTheFileOver) {
     EXPECT_FALSE(WriteTo("/dev/full", Mode::append, "table"));
 }
 
+TEST_F(OutputDestinationTest, DevicesAreWrittenWithoutAQuestion) {
+    // Nothing is replaced there, so there is nothing to ask, nor to refuse in batch mode.
+    for (const bool batch : {false, true}) {
+        StringSink sink;
+        sink.sink.SetBatch(batch);
+        OutputDestination out("/dev/null", Mode::ask);
+        EXPECT_EQ(out.Open(sink.sink, "File specified already exists"), Opened::yes);
+        EXPECT_FALSE(out.Existed());
+        out.Stream() << "table";
+        EXPECT_TRUE(out.Close());
+        EXPECT_EQ(sink.Messages(), "");
+        EXPECT_EQ(sink.sink.ErrorCount(), 0u);
+    }
+}
+
 TEST_F(OutputDestinationTest, TheOpenLogIsNoOutputFile) {
     StringSink sink;
     auto log = std::make_unique<OutputFile>("log.txt", OutputFile::Mode::replace);

@@ -198,6 +198,9 @@ TEST_F(OutputFileTest, WhatCannotBeOpened) {
         EXPECT_EQ(file.Failure(), c.failure);
         EXPECT_FALSE(file.Close());
     }
+}
+
+TEST_F(OutputFileTest, ReadOnlyFileIsNotReplaced) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     const std::string locked = Path("locked.txt");
     Write(locked, "keep");
