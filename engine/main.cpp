@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <clocale>
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 int main(int argc, char* argv[]) {
     using loxa::engine::CommandLine;
     std::ios::sync_with_stdio(false);
+    // Past a file-size limit a write fails and is reported (the file it was to replace is
+    // kept), instead of the signal ending the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     const CommandLine line =
         loxa::engine::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     loxa::engine::CSpect spect;

@@ -58,6 +58,8 @@ void CSpect::Run(const char* infile) {
     distances = std::make_unique<nexus::NxsDistancesBlock>(taxa.get());
     data = std::make_unique<nexus::NxsDataBlock>(taxa.get(), assumptions.get());
     sets = std::make_unique<nexus::NxsSetsBlock>(assumptions.get());
+    characters->SetImportConsole(std::cin, importQuestions);
+    data->SetImportConsole(std::cin, importQuestions);
     Add(taxa.get());
     Add(trees.get());
     Add(assumptions.get());
@@ -104,8 +106,8 @@ void CSpect::Run(const char* infile) {
             end = ReadInputLine(next_command, COMMAND_MAXLEN);
         }
         if (end == LineEnd::overflow)
-            sink.ConsoleError("\nError: the length of any one command cannot exceed " +
-                              std::to_string(COMMAND_MAXLEN) + " characters\n");
+            sink.Error("\nError: the length of any one command cannot exceed " +
+                       std::to_string(COMMAND_MAXLEN) + " characters\n");
         if (!next_command.empty()) {
             PreprocessNextCommand();
             HandleNextCommand();

@@ -19,6 +19,7 @@
 #include "engine/output/split_support_tsv.h"
 #include "engine/util/message_sink.h"
 #include "engine/util/random_functions.h"
+#include "engine/util/sink_stream_buf.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsdatablock.h"
@@ -283,6 +284,10 @@ private:
 
     /// Declared first, so that it outlives everything that reports through it.
     MessageSink sink;
+    /// The questions of the Clustal import, asked on the message channel, so that they never
+    /// mix with results sent to standard output.
+    SinkStreamBuf importQuestionBuffer{sink, SinkStreamBuf::Target::console};
+    std::ostream importQuestions{&importQuestionBuffer};
     std::vector<nexus::NxsString> inf_list;
     /// The canonical paths of the files in inf_list, to refuse a file that executes itself.
     std::vector<std::string> inf_paths;

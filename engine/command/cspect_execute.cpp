@@ -52,7 +52,7 @@ void CSpect::HandleExecute(NxsToken& token) {
 
     const std::optional<std::string> existing = ExistingInputFile(typed);
     if (!existing) {
-        sink.ConsoleError(MissingInputFileMessage(typed));
+        sink.Error(MissingInputFileMessage(typed));
         return;
     }
     const NxsString fn = *existing;
@@ -66,7 +66,7 @@ void CSpect::HandleExecute(NxsToken& token) {
                        token);
     }
 
-    sink.Console("\nOpening file \"" + fn + "\".\n");
+    sink.Message("\nOpening file \"" + fn + "\".\n");
     ProgressInputFile inf(fn, sink,
                           "Reading " + std::filesystem::path(std::string(fn)).filename().string());
     // The file is being executed while this lives, also when an internal error ends the

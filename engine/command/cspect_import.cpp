@@ -23,17 +23,17 @@ void CSpect::HandleImport(NxsToken& token) {
     ImportCommandOptions options;
     ImportOptionTable().ReadAll(token, options, "Import");
     if (options.file.empty()) {
-        sink.ConsoleError("\nError: Import needs the file to read: import fromfile=FILE (\"help "
-                          "import\" shows the options).\n");
+        sink.Error("\nError: Import needs the file to read: import fromfile=FILE (\"help "
+                   "import\" shows the options).\n");
         return;
     }
     const std::optional<std::string> existing = ExistingInputFile(options.file);
     if (!existing) {
-        sink.ConsoleError(MissingInputFileMessage(options.file));
+        sink.Error(MissingInputFileMessage(options.file));
         return;
     }
     const NxsString fn = *existing;
-    sink.Console("\nOpening file \"" + fn + "\".\n");
+    sink.Message("\nOpening file \"" + fn + "\".\n");
     ProgressInputFile inf(fn, sink,
                           "Reading " + std::filesystem::path(std::string(fn)).filename().string());
     MyNexusToken ftoken(inf, sink);

@@ -48,7 +48,7 @@ void CSpect::HandleHelp(NxsToken& token) {
 
 void CSpect::HandleShowReferences(NxsToken& token) {
     DemandCommandEnd(token, "Show references");
-    sink.Console(Notice() + "\n");
+    sink.Message(Notice() + "\n");
 }
 
 void CSpect::HandleShow(NxsToken& token) {

@@ -43,6 +43,11 @@ void CSpect::HandleLog(NxsToken& token) {
     if (options.fileGiven) logfname = options.file;
 
     if (options.stop) {
+        if (!sink.IsLogOpen()) {
+            // Nothing to close; the state the user asked for holds already.
+            sink.Line("\nNo log file is open; there is nothing to close.");
+            return;
+        }
         sink.CloseLog();
         sink.Line("\nLog file closed");
         return;
@@ -64,13 +69,20 @@ void CSpect::HandleLog(NxsToken& token) {
     }
     // A generated name stays the log's name for later Log commands.
     logfname = log.Name();
+    NxsString reason = log.Reason();
     if (opened == OutputDestination::Opened::yes) {
+        // A replaced log takes the old one's place once its header is safely written; it
+        // grows in place from then on, so that it can be read while the session goes on.
         printLogfileHeader(log.Stream());
         std::unique_ptr<OutputFile> file = log.Release();
-        if (file->Flush()) sink.OpenLog(std::move(file));
+        if (file->Commit())
+            sink.OpenLog(std::move(file));
+        else
+            reason = " (" + file->Failure() + ")";
     }
     if (!sink.IsLogOpen()) {
-        sink.Error("\nError: Could not open the log file \"" + logfname + "\" for writing.\n");
+        sink.Error("\nError: Could not open the log file \"" + logfname + "\" for writing" +
+                   reason + ".\n");
         return;
     }
     switch (mode) {

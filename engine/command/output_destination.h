@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "engine/util/message_sink.h"
 #include "engine/util/output_file.h"
@@ -39,7 +40,8 @@ public:
     };
     enum class Opened {
         yes,
-        /// The user declined to replace the existing file; nothing has been written.
+        /// The user declined to replace the existing file, or it may not be written (the
+        /// open log, an existing file in batch mode; reported already); nothing is written.
         declined,
         /// The file could not be opened for writing.
         failed
@@ -54,27 +56,41 @@ public:
      * @brief Opens the file for writing. In Mode::ask an existing file is replaced only when
      * the user answers yes to "Ok to replace?" under @p questionTitle, asked through
      * @p sink; in batch mode nobody is asked, and an existing file is reported as an error
-     * and declined.
+     * and declined. So is the file that is the open log, in every mode.
      */
     Opened Open(MessageSink& sink, const char* questionTitle);
 
     /// The name of the file: the generated one once Open() has chosen it.
     const nexus::NxsString& Name() const { return name; }
-    /// Whether, in Mode::ask, the file existed when Open() looked.
+    /// Whether, in Mode::ask, a file that writing replaces existed when Open() looked.
     bool Existed() const { return existed; }
 
     /// The stream of the open file; only after Open() returned Opened::yes.
     std::ostream& Stream() { return file->Stream(); }
-    /// Closes the file; false when a write or the closing failed, so that it is incomplete.
+    /**
+     * @brief Closes the file: what was written takes the file's place now. False when a
+     * write or the closing failed; the file is then as it was (WriteFailure() says so).
+     */
     bool Close();
     /// The open file, handed over (to become the log); the destination has none afterwards.
-    std::unique_ptr<OutputFile> Release() { return std::move(file); }
+    std::unique_ptr<OutputFile> Release();
+
+    /// Why opening or writing failed, as " (reason)"; empty when the system gave none.
+    nexus::NxsString Reason() const;
+    /// The error message after Close() failed: what failed, and what became of the file.
+    nexus::NxsString WriteFailure() const;
 
 private:
+    /// Closes the file and keeps what is needed to report on it.
+    void Forget();
+
     nexus::NxsString name;
     Mode mode;
     bool existed = false;
     std::unique_ptr<OutputFile> file;
+    std::string failure;
+    bool writtenThrough = false;
+    bool existedBefore = false;
 };
 
 } // namespace loxa::engine

@@ -57,8 +57,19 @@ void MessageSink::OpenLog(std::unique_ptr<OutputFile> file) {
 }
 
 void MessageSink::CloseLog() {
-    if (log) log->Close();
-    log.reset();
+    if (!log) return;
+    const bool closed = log->Close();
+    const std::unique_ptr<OutputFile> file = std::move(log);
+    if (!closed) ReportLogFailure(*file);
+}
+
+bool MessageSink::IsLogFile(const std::string& name) const {
+    return log && log->IsFile(name);
+}
+
+void MessageSink::ReportLogFailure(const OutputFile& file) {
+    ConsoleError("\nError: Could not write to the log file \"" + file.Name() + "\" (" +
+                 file.Failure() + "). Logging has stopped.\n");
 }
 
 void MessageSink::WriteConsole(std::string_view text) {
@@ -79,10 +90,8 @@ void MessageSink::WriteToLog(std::string_view text) {
     if (!log) return;
     log->Stream() << text;
     if (log->Flush()) return;
-    const std::string name = log->Name();
-    log.reset();
-    ConsoleError("\nError: Could not write to the log file \"" + name +
-                 "\". Logging has stopped.\n");
+    const std::unique_ptr<OutputFile> file = std::move(log);
+    ReportLogFailure(*file);
 }
 
 void MessageSink::ShowProgress(const std::string& line) {

@@ -66,9 +66,11 @@ public:
 
     /// Makes @p log, an open file, the log; every message is copied to it from now on.
     void OpenLog(std::unique_ptr<OutputFile> log);
-    /// Closes the log, if one is open.
+    /// Closes the log, if one is open; a failure to write its end is reported.
     void CloseLog();
     bool IsLogOpen() const { return log != nullptr; }
+    /// Whether @p name is the open log file, reached by whatever path.
+    bool IsLogFile(const std::string& name) const;
 
     /// The errors reported so far (Error() and ConsoleError()).
     unsigned ErrorCount() const { return errors; }
@@ -98,6 +100,8 @@ private:
     void WriteConsole(std::string_view text);
     /// Writes @p text to the log; a failed write closes the log with an error message.
     void WriteToLog(std::string_view text);
+    /// Reports that writing @p file, the log, failed and that logging has stopped.
+    void ReportLogFailure(const OutputFile& file);
     /// Shows the progress line @p line: in place at a terminal (after a line left open when
     /// both fit), else as a line of its own.
     void ShowProgress(const std::string& line);

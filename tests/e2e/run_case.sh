@@ -9,6 +9,8 @@
 #   stdin            optional; typed input (without it standard input is empty)
 #   files/           optional; copied into the empty working folder before the run
 #   setup.sh         optional; run in the working folder before the run
+#   prefix           optional; a command that runs the binary, one word per line (such as
+#                    prlimit and its options, to run under a resource limit)
 #   expected.stdout  standard output, time stamps masked
 #   expected.stderr  standard error, time stamps and elapsed times masked
 #   expected.files/  optional; files the run must leave in the working folder
@@ -30,6 +32,10 @@ if [ -f "$case_dir/args" ]; then
         args+=("${line//@SRC@/$src}")
     done <"$case_dir/args"
 fi
+prefix=()
+if [ -f "$case_dir/prefix" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do prefix+=("$line"); done <"$case_dir/prefix"
+fi
 input=/dev/null
 [ -f "$case_dir/stdin" ] && input="$case_dir/stdin"
 
@@ -37,7 +43,7 @@ cd "$work" || exit 1
 if [ -f "$case_dir/setup.sh" ]; then
     SRC="$src" bash "$case_dir/setup.sh" || { echo "setup.sh failed"; exit 1; }
 fi
-timeout 120 "$bin" "${args[@]}" <"$input" >"$work/.stdout" 2>"$work/.stderr"
+timeout 120 "${prefix[@]}" "$bin" "${args[@]}" <"$input" >"$work/.stdout" 2>"$work/.stderr"
 status=$?
 expected_status=0
 [ -f "$case_dir/expected.status" ] && expected_status=$(cat "$case_dir/expected.status")

@@ -131,5 +131,46 @@ TEST_F(OutputDestinationTest, FailuresAndHandingTheFileOver) {
     EXPECT_FALSE(WriteTo("/dev/full", Mode::append, "table"));
 }
 
+TEST_F(OutputDestinationTest, DevicesAreWrittenWithoutAQuestion) {
+    // Nothing is replaced there, so there is nothing to ask, nor to refuse in batch mode.
+    for (const bool batch : {false, true}) {
+        StringSink sink;
+        sink.sink.SetBatch(batch);
+        OutputDestination out("/dev/null", Mode::ask);
+        EXPECT_EQ(out.Open(sink.sink, "File specified already exists"), Opened::yes);
+        EXPECT_FALSE(out.Existed());
+        out.Stream() << "table";
+        EXPECT_TRUE(out.Close());
+        EXPECT_EQ(sink.Messages(), "");
+        EXPECT_EQ(sink.sink.ErrorCount(), 0u);
+    }
+}
+
+TEST_F(OutputDestinationTest, TheOpenLogIsNoOutputFile) {
+    StringSink sink;
+    auto log = std::make_unique<OutputFile>("log.txt", OutputFile::Mode::replace);
+    ASSERT_TRUE(log->Commit());
+    sink.sink.OpenLog(std::move(log));
+    fs::create_hard_link("log.txt", "alias.txt");
+    for (const Mode mode : {Mode::replace, Mode::append, Mode::ask}) {
+        for (const char* name : {"log.txt", "./log.txt", "alias.txt"}) {
+            OutputDestination out(name, mode);
+            const unsigned errors = sink.sink.ErrorCount();
+            EXPECT_EQ(out.Open(sink.sink, "File specified already exists"), Opened::declined)
+                << name;
+            EXPECT_EQ(sink.sink.ErrorCount(), errors + 1);
+        }
+    }
+    EXPECT_NE(sink.Messages().find("Error: The file \"alias.txt\" is the open log file."),
+              std::string::npos)
+        << sink.Messages();
+    sink.sink.CloseLog();
+    EXPECT_EQ(Read("log.txt"), sink.Messages()) << "the log holds the refusals, nothing else";
+
+    // Another file is written as ever, and so is the former log once it is closed.
+    EXPECT_TRUE(WriteTo("alias.txt", Mode::replace, "table"));
+    EXPECT_EQ(Read("alias.txt"), "table");
+}
+
 } // namespace
 } // namespace loxa::engine

@@ -77,7 +77,8 @@ TEST_F(MessageSinkTest, LogThatCannotBeWrittenStopsWithAMessage) {
     sink.Line("lost");
     EXPECT_FALSE(sink.IsLogOpen());
     sink.Line("next");
-    EXPECT_EQ(out.Messages(), "lost\n\nError: Could not write to the log file \"/dev/full\". "
+    EXPECT_EQ(out.Messages(), "lost\n\nError: Could not write to the log file \"/dev/full\" (No "
+                              "space left on device). "
                               "Logging has stopped.\nnext\n");
 }
 
