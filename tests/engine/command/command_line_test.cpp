@@ -66,7 +66,9 @@ TEST(CommandLine, Threads) {
     for (const auto& c : cases) {
         const CommandLine line = ParseCommandLine(c.args);
         EXPECT_EQ(line.action, c.action) << c.args.back();
-        if (c.action == Action::run) EXPECT_EQ(line.threads, c.threads) << c.args.back();
+        if (c.action == Action::run) {
+            EXPECT_EQ(line.threads, c.threads) << c.args.back();
+        }
     }
     EXPECT_NE(ParseCommandLine({"-t", "x"}).error.find("whole number from 1"), std::string::npos);
 }
