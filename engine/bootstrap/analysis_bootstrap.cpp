@@ -109,6 +109,9 @@ void RunNonParametricBootstrap(CAnalysis& original, CVorura_Bootstrap& container
     if (!splits)
         throw InternalError("Internal error. The splits of the original data set of a bootstrap "
                             "have not been computed.");
+    if (numReplicates > 0 && original.GetNumPos() == 0)
+        throw InternalError("Internal error. A bootstrap cannot resample a data set without "
+                            "positions.");
     MessageSink& sink = original.Sink();
     // Ten blanks put the marks under the "0%".
     sink.Message("Progress [0%              100%]\n          ");

@@ -68,6 +68,14 @@ void CSpect::HandleVoruraBootstrap(NxsToken& token) {
                        " exactly once: the k-th number is the taxon of the current data set "
                        "that the k-th taxon of each replicate stands for.",
                    token);
+    // Resampling draws from the positions of the current data set; without any there is
+    // nothing to draw from.
+    if (options.dataFile.empty() && analysis->GetNumPos() == 0)
+        ThrowError("Error while handling the \"VoruraBootstrap\" command:\nThere are no "
+                   "positions to resample: every character of the alignment is excluded.\n"
+                   "Include characters again (INclude) and repeat VoruraMultiSplitsDetSupPos "
+                   "before VoruraBootstrap, or give the replicates in a file with Datafile=.",
+                   token);
     if (!options.taxaOrder.empty() && options.dataFile.empty())
         sink.Line("Note: The \"taxaOrder\" option applies to the replicates of a data file "
                   "only; the resampled replicates keep the taxa in their rows.");
