@@ -61,6 +61,7 @@ std::unique_ptr<CVorura_Bootstrap> Vorura_InitBootstrap(CAnalysis& analysis,
         [&frozen](unsigned, const splitSupportingPositionsRecord&, bool) { ++frozen; });
     auto container = std::make_unique<CVorura_Bootstrap>(
         analysis.GetNumTaxa(), frozen, analysis.GetParameters(), analysis.GetVoruraParameters());
+    container->SetOrigin({param_pr, {}, 0, {}});
     ForEachPrintedSplit(records, analysis.GetNumTaxa(), param_pr,
                         [&](unsigned, const splitSupportingPositionsRecord& rec, bool) {
                             container->append_split(rec, numReps);

@@ -8,6 +8,7 @@
 #include <ios>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/bootstrap/analysis_bootstrap.h"
@@ -97,6 +98,9 @@ void CSpect::RunResampledBootstrap(const VoruraBootstrapOptions& options) {
     const unsigned long seed =
         options.seed ? options.seed : static_cast<unsigned long>(std::time(nullptr));
     bootstrapRandom.init_random(seed);
+    BootstrapOrigin origin = bootstrap->GetOrigin();
+    origin.seed = seed;
+    bootstrap->SetOrigin(std::move(origin));
     sink.Line("Performing non-parametric bootstrap analysis:\n   Analysis started at " +
               Current_TimeString() +
               ".\n   Number of bootstrap replicates: " + std::to_string(options.numReplicates) +
@@ -118,6 +122,10 @@ void CSpect::RunResampledBootstrap(const VoruraBootstrapOptions& options) {
 
 void CSpect::ReadBootstrapReplicates(const VoruraBootstrapOptions& options) {
     sink.Line("Performing bootstrap analysis with user supplied data sets.");
+    BootstrapOrigin origin = bootstrap->GetOrigin();
+    origin.dataFile = options.dataFile;
+    origin.taxaOrder = options.taxaOrder;
+    bootstrap->SetOrigin(std::move(origin));
     std::ifstream in(options.dataFile, std::ios::binary | std::ios::in);
     std::error_code ec;
     const auto size = std::filesystem::file_size(options.dataFile.c_str(), ec);
@@ -170,11 +178,12 @@ void CSpect::HandleVoruraOutputBootstrap(NxsToken& token) {
                    "\"VoruraMultiSplitsDetSupPos\" and the \"VoruraBootstrap\" command.",
                    token);
     const parameters_printMultiSplits print = options.Print();
+    const TableSource source = CurrentTableSource(token);
     WriteOutput(options.output, Channel::results,
                 "Bootstrap split support results of a multi splits analysis", "\"VoruraBootstrap\"",
                 [&](std::ostream& os, bool) {
                     OutputVorura_BootstrapValues(os, *analysis, bootstrap.get(), print,
-                                                 options.confidenceLimit);
+                                                 options.confidenceLimit, options.format, source);
                 });
 }
 
