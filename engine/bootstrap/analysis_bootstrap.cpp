@@ -61,6 +61,7 @@ std::unique_ptr<CVorura_Bootstrap> Vorura_InitBootstrap(CAnalysis& analysis,
         [&frozen](unsigned, const splitSupportingPositionsRecord&, bool) { ++frozen; });
     auto container = std::make_unique<CVorura_Bootstrap>(
         analysis.GetNumTaxa(), frozen, analysis.GetParameters(), analysis.GetVoruraParameters());
+    container->SetOrigin({param_pr, {}, 0, {}});
     ForEachPrintedSplit(records, analysis.GetNumTaxa(), param_pr,
                         [&](unsigned, const splitSupportingPositionsRecord& rec, bool) {
                             container->append_split(rec, numReps);
@@ -109,6 +110,9 @@ void RunNonParametricBootstrap(CAnalysis& original, CVorura_Bootstrap& container
     if (!splits)
         throw InternalError("Internal error. The splits of the original data set of a bootstrap "
                             "have not been computed.");
+    if (numReplicates > 0 && original.GetNumPos() == 0)
+        throw InternalError("Internal error. A bootstrap cannot resample a data set without "
+                            "positions.");
     MessageSink& sink = original.Sink();
     // Ten blanks put the marks under the "0%".
     sink.Message("Progress [0%              100%]\n          ");

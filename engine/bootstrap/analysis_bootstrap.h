@@ -89,6 +89,8 @@ struct BootstrapRunOptions {
  * work goes on, with one mark per twentieth of the replicates (one per replicate below 20),
  * and each replicate's warnings about positions without letters. The same generator state
  * gives the same records and messages with either method and any number of threads.
+ * Replicates of an @p original without positions cannot be drawn: an InternalError (the
+ * command refuses such a bootstrap first).
  */
 void RunNonParametricBootstrap(CAnalysis& original, CVorura_Bootstrap& container,
                                RandomGenerator& random, unsigned numReplicates,

@@ -8,11 +8,14 @@
  */
 
 #include <cstddef>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/canalysis_parameters.h"
 #include "engine/core/cvorura_parameters.h"
 #include "engine/core/taxon_set.h"
+#include "engine/support/parameters_printmultisplits.h"
 #include "engine/support/split_supporting_positions_record.h"
 
 namespace loxa::engine {
@@ -105,6 +108,18 @@ private:
     std::vector<unsigned> og;
 };
 
+/// How a bootstrap came about, for the tables that let it be repeated.
+struct BootstrapOrigin {
+    /// The options the splits were frozen with: sort_flag, nbest, minTaxaInIgOrOg.
+    parameters_printMultiSplits frozenBy;
+    /// The file the replicates were read from; empty for resampled replicates.
+    std::string dataFile;
+    /// The seed of the resampled replicates.
+    unsigned long seed = 0;
+    /// The taxon order given for the replicates of a data file; empty: their own order.
+    std::vector<unsigned> taxaOrder;
+};
+
 /**
  * @brief The splits frozen from a multi-split analysis, in the order in which they were
  * chosen, with their counts in the replicates analysed so far.
@@ -170,12 +185,15 @@ public:
 
     const CAnalysis_Parameters& GetParameters() const { return parameters; }
     const CVorura_Parameters& GetVoruraParameters() const { return voruraParameters; }
+    const BootstrapOrigin& GetOrigin() const { return origin; }
+    void SetOrigin(BootstrapOrigin o) { origin = std::move(o); }
 
 private:
     unsigned numTaxa;
     unsigned numReplicates = 0;
     CAnalysis_Parameters parameters;
     CVorura_Parameters voruraParameters;
+    BootstrapOrigin origin;
     std::vector<CVorura_BootstrapOfSplit> bootstrap_vec;
 };
 

@@ -77,6 +77,16 @@ template <class Options> std::function<void(Options&, bool)> SwitchOff(bool Opti
     };
 }
 
+/// The option FOrmat=text|tsv of a command that prints a table of split support, storing
+/// into the command's `format`.
+template <class Options>
+std::vector<typename OptionTable<Options>::Entry>
+SupportTableFormatOption(const char* description) {
+    return KeywordOption<Options, SupportTableFormat>(
+        "FOrmat", {{"TExt", SupportTableFormat::text}, {"TSv", SupportTableFormat::tsv}},
+        "'text' or 'tsv'", "format", Store(&Options::format), "text", description);
+}
+
 /**
  * @brief The options that switch parts of a split support table off, PRINTSPectrumTable,
  * PRINTTAXaList, PRINTTABleTitle, PRINTParameterValues and @p binaryKeyword in this order,
@@ -277,11 +287,8 @@ const OptionTable<MultiSplitsOutputOptions>& PrVoruraMultiSplitsSupPosOptionTabl
     using O = MultiSplitsOutputOptions;
     static const OptionTable<O> table{
         OutputFileEntries(&O::output),
-        KeywordOption<O, SupportTableFormat>(
-            "FOrmat", {{"TExt", SupportTableFormat::text}, {"TSv", SupportTableFormat::tsv}},
-            "'text' or 'tsv'", "format", Store(&O::format), "text",
-            "the table in the layout the front-end reads, or as tab-separated values for "
-            "scripts"),
+        SupportTableFormatOption<O>("the table in the layout the front-end reads, or as "
+                                    "tab-separated values for scripts"),
         WholeNumberOption<O>("nBest", "a non negative integer", Store(&O::nbest), "all",
                              "print at most this many splits, the best supported first"),
         WholeNumberOption<O>("MinTaxaInIgOrOg", "a non negative integer",
@@ -346,6 +353,9 @@ const OptionTable<PrVoruraBootstrapOptions>& PrVoruraBootstrapOptionTable() {
     using O = PrVoruraBootstrapOptions;
     static const OptionTable<O> table{
         OutputFileEntries(&O::output),
+        SupportTableFormatOption<O>(
+            "the table and the comparison matrix in the fixed layout, or the table as "
+            "tab-separated values for scripts"),
         RealNumberOption<O>(
             "COnfidenceLimit", "a real number in the range 0..1", 0, 1, Store(&O::confidenceLimit),
             [](const NxsString& text) {

@@ -118,6 +118,7 @@ struct VoruraBootstrapOptions {
 /// PrVoruraBootstrap.
 struct PrVoruraBootstrapOptions {
     OutputFileOptions output;
+    SupportTableFormat format = SupportTableFormat::text;
     double confidenceLimit = 0.95;
     SplitTableParts parts;
     bool comparisonMatrix = true;

@@ -70,6 +70,14 @@ void CSpect::HandleVoruraBootstrap(NxsToken& token) {
                        " exactly once: the k-th number is the taxon of the current data set "
                        "that the k-th taxon of each replicate stands for.",
                    token);
+    // Resampling draws from the positions of the current data set; without any there is
+    // nothing to draw from.
+    if (options.dataFile.empty() && analysis->GetNumPos() == 0)
+        ThrowError("Error while handling the \"VoruraBootstrap\" command:\nThere are no "
+                   "positions to resample: every character of the alignment is excluded.\n"
+                   "Include characters again (INclude) and repeat VoruraMultiSplitsDetSupPos "
+                   "before VoruraBootstrap, or give the replicates in a file with Datafile=.",
+                   token);
     if (!options.taxaOrder.empty() && options.dataFile.empty())
         sink.Line("Note: The \"taxaOrder\" option applies to the replicates of a data file "
                   "only; the resampled replicates keep the taxa in their rows.");
@@ -93,6 +101,9 @@ void CSpect::RunResampledBootstrap(const VoruraBootstrapOptions& options) {
     const unsigned long seed =
         options.seed ? options.seed : static_cast<unsigned long>(std::time(nullptr));
     bootstrapRandom.init_random(seed);
+    BootstrapOrigin origin = bootstrap->GetOrigin();
+    origin.seed = seed;
+    bootstrap->SetOrigin(std::move(origin));
     sink.Line("Performing non-parametric bootstrap analysis:\n   Analysis started at " +
               Current_TimeString() +
               ".\n   Number of bootstrap replicates: " + std::to_string(options.numReplicates) +
@@ -114,6 +125,10 @@ void CSpect::RunResampledBootstrap(const VoruraBootstrapOptions& options) {
 
 void CSpect::ReadBootstrapReplicates(const VoruraBootstrapOptions& options) {
     sink.Line("Performing bootstrap analysis with user supplied data sets.");
+    BootstrapOrigin origin = bootstrap->GetOrigin();
+    origin.dataFile = options.dataFile;
+    origin.taxaOrder = options.taxaOrder;
+    bootstrap->SetOrigin(std::move(origin));
     std::ifstream in(options.dataFile, std::ios::binary | std::ios::in);
     std::error_code ec;
     const auto size = std::filesystem::file_size(options.dataFile.c_str(), ec);
@@ -166,11 +181,12 @@ void CSpect::HandleVoruraOutputBootstrap(NxsToken& token) {
                    "\"VoruraMultiSplitsDetSupPos\" and the \"VoruraBootstrap\" command.",
                    token);
     const parameters_printMultiSplits print = options.Print();
+    const TableSource source = CurrentTableSource(token);
     WriteOutput(options.output, Channel::results,
                 "Bootstrap split support results of a multi splits analysis", "\"VoruraBootstrap\"",
                 [&](std::ostream& os, bool) {
                     OutputVorura_BootstrapValues(os, *analysis, bootstrap.get(), print,
-                                                 options.confidenceLimit);
+                                                 options.confidenceLimit, options.format, source);
                 });
 }
 

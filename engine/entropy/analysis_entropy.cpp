@@ -1,6 +1,7 @@
 #include "engine/entropy/analysis_entropy.h"
 
 #include "engine/entropy/entropy_alignment.h"
+#include "engine/util/progress.h"
 #include "engine/util/time_and_resource_usage.h"
 
 namespace loxa::engine {
@@ -17,8 +18,10 @@ bool AnalyseMinEntropy(CAnalysis& analysis, TreeRooting rooting) {
             MakeEntropyAlignment(analysis), *GetTrees(analysis), analysis.GetNumThreads()));
     bool computed = true;
     try {
-        for (const std::string& warning : entropy->ComputeTreeEntropies(rooting))
-            sink.Line(warning);
+        Progress progress = sink.StartProgress("Computing tree entropies", 0);
+        std::vector<std::string> warnings = entropy->ComputeTreeEntropies(rooting, &progress);
+        progress.Finish();
+        for (const std::string& warning : warnings) sink.Line(warning);
     } catch (const TreeError& e) {
         sink.Error(std::string("Error: ") + e.what() + ". No tree entropies have been computed.\n");
         computed = false;

@@ -103,7 +103,8 @@ unsigned CEntropyKernel::AddSides(const TreeTopology& topology, const ScoringPla
 }
 
 unsigned CEntropyKernel::SumSides(const TreeTopology& topology, const ScoringPlan& plan,
-                                  std::size_t first, std::size_t last, std::vector<double>& sums) {
+                                  std::size_t first, std::size_t last, std::vector<double>& sums,
+                                  const std::function<void(unsigned)>& positionsDone) {
     const std::size_t numNodes = topology.nodes.size();
     const std::size_t perPosition = numNodes * slots * sizeof(std::uint16_t);
     block = static_cast<unsigned>(
@@ -135,6 +136,7 @@ unsigned CEntropyKernel::SumSides(const TreeTopology& topology, const ScoringPla
         default:
             fours += AddSides<0>(topology, plan, first, last, len, sums);
         }
+        if (positionsDone) positionsDone(len);
     }
     return fours;
 }

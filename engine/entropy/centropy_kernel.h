@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace loxa::engine {
@@ -38,12 +39,14 @@ public:
      * position into @p sums[first .. last), which must exist.
      *
      * All inner nodes are counted whatever the range, so that the sides of one tree can be
-     * shared out among kernels.
+     * shared out among kernels. @p positionsDone, when set, is told the number of positions
+     * of each block as the block is done (every position once in all).
      * @return the positions at which those of the sides that are special show four
      * different letters.
      */
     unsigned SumSides(const TreeTopology& topology, const ScoringPlan& plan, std::size_t first,
-                      std::size_t last, std::vector<double>& sums);
+                      std::size_t last, std::vector<double>& sums,
+                      const std::function<void(unsigned)>& positionsDone = {});
 
     /**
      * @brief The entropy of a tree from the sums of all sides of its plan: the sums added in

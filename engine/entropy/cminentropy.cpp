@@ -1,10 +1,14 @@
 #include "engine/entropy/cminentropy.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <functional>
 #include <ios>
 
 #include "engine/entropy/ctrees.h"
 #include "engine/util/cworkerpool.h"
+#include "engine/util/progress.h"
 
 namespace loxa::engine {
 
@@ -48,7 +52,8 @@ CMinEntropy::CMinEntropy(EntropyAlignment param_alignment, CTrees& param_trees, 
 
 CMinEntropy::~CMinEntropy() = default;
 
-std::vector<std::string> CMinEntropy::ComputeTreeEntropies(TreeRooting rooting) {
+std::vector<std::string> CMinEntropy::ComputeTreeEntropies(TreeRooting rooting,
+                                                           Progress* progress) {
     entropies.clear();
     computed = false;
     trees.BuildTrees();
@@ -73,12 +78,12 @@ std::vector<std::string> CMinEntropy::ComputeTreeEntropies(TreeRooting rooting) 
                            "taxon of the analysis " +
                            (one ? "is scored on what it has." : "are scored on what they have."));
     }
-    ScoreTrees(plans);
+    ScoreTrees(plans, progress);
     computed = true;
     return warnings;
 }
 
-void CMinEntropy::ScoreTrees(const std::vector<ScoringPlan>& plans) {
+void CMinEntropy::ScoreTrees(const std::vector<ScoringPlan>& plans, Progress* progress) {
     const std::size_t numTrees = plans.size();
     // With fewer trees than threads the sides of a tree are shared out; each share counts
     // the whole tree again, which pays while it holds enough sides.
@@ -91,6 +96,13 @@ void CMinEntropy::ScoreTrees(const std::vector<ScoringPlan>& plans) {
     std::vector<unsigned> fours(tasks);
     const auto workers = static_cast<unsigned>(std::clamp<std::size_t>(tasks, 1, numWorkers));
     while (kernels.size() < workers) kernels.emplace_back(alignment, terms);
+    // Every task scores every position once: the work is counted in positions scored.
+    std::atomic<std::uint64_t> scored{0};
+    std::function<void(unsigned)> positionsDone;
+    if (progress) {
+        progress->SetTotal(std::uint64_t{tasks} * alignment.numPos);
+        positionsDone = [&](unsigned len) { progress->Update(scored += len); };
+    }
     const auto score = [&](std::size_t begin, std::size_t end, unsigned worker) {
         for (std::size_t task = begin; task < end; ++task) {
             const std::size_t i = task / shares;
@@ -98,7 +110,7 @@ void CMinEntropy::ScoreTrees(const std::vector<ScoringPlan>& plans) {
             const std::size_t numSides = plans[i].sides.size();
             fours[task] = kernels[worker].SumSides(
                 trees.GetTree(static_cast<unsigned>(i)).GetTopology(), plans[i],
-                share * numSides / shares, (share + 1) * numSides / shares, sums[i]);
+                share * numSides / shares, (share + 1) * numSides / shares, sums[i], positionsDone);
         }
     };
     if (workers == 1) {

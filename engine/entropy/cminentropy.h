@@ -22,6 +22,7 @@ namespace loxa::engine {
 
 class CTrees;
 class CWorkerPool;
+class Progress;
 
 /// A tree's index and its entropy.
 using TreeEntropy = std::pair<unsigned, double>;
@@ -59,9 +60,11 @@ public:
      * @return the warnings about trees that have fewer clades than a fully resolved tree or
      * do not name every taxon of the analysis; such trees are scored on what they have.
      * Throws TreeError, leaving no entropies, when a tree cannot be read or names a taxon
-     * that is not in the analysis.
+     * that is not in the analysis. The positions scored (once per tree, or per share of a
+     * tree's sides) are reported to @p progress when given.
      */
-    std::vector<std::string> ComputeTreeEntropies(TreeRooting rooting);
+    std::vector<std::string> ComputeTreeEntropies(TreeRooting rooting,
+                                                  Progress* progress = nullptr);
 
     /// Whether the last computation succeeded.
     bool AreComputed() const { return computed; }
@@ -79,8 +82,8 @@ public:
     void PrintTreeEntropies(std::ostream& os, bool sorted, unsigned prNum, bool withNames);
 
 private:
-    /// Scores the trees with these plans into entropies.
-    void ScoreTrees(const std::vector<ScoringPlan>& plans);
+    /// Scores the trees with these plans into entropies, reporting to @p progress.
+    void ScoreTrees(const std::vector<ScoringPlan>& plans, Progress* progress);
 
     EntropyAlignment alignment;
     CTrees& trees;

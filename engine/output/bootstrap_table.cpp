@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/output/bootstrap_tsv.h"
 #include "engine/output/split_support_output.h"
 #include "engine/output/split_support_record_print.h"
 #include "engine/output/split_support_table.h"
@@ -114,6 +115,11 @@ void MatrixRows(const CVorura_Bootstrap& container, unsigned first, unsigned cou
 
 } // namespace
 
+bool IsShownReversed(const CVorura_BootstrapOfSplit& entry, unsigned output_flag) {
+    return (output_flag & reverse_if_Og_TotalSup_gt_Ig_TotalSup) &&
+           entry.getOrigOgSupport() > entry.getOrigIgSupport();
+}
+
 void PrintBootstrapRow(std::ostream& os, const CVorura_BootstrapOfSplit& entry, unsigned numTaxa,
                        unsigned output_flag, double confidence_limit, bool reverseIgOg,
                        const char* splits_name) {
@@ -180,13 +186,11 @@ void printBootstrapValues(std::ostream& os, const CVorura_Bootstrap& container,
                   " \"bootstrap ingroup support\"   min lower      mean upper   max\n";
         }
         const bool numbered = flags & print_split_numbers;
-        const bool mayReverse = flags & reverse_if_Og_TotalSup_gt_Ig_TotalSup;
         for (unsigned i = 0; i < container.GetNumSplits(); ++i) {
             const CVorura_BootstrapOfSplit& entry = container.GetEntry(i);
             const std::string name = std::to_string(i + 1);
             PrintBootstrapRow(os, entry, numTaxa, flags, confidence_limit,
-                              mayReverse && entry.getOrigOgSupport() > entry.getOrigIgSupport(),
-                              numbered ? name.c_str() : nullptr);
+                              IsShownReversed(entry, flags), numbered ? name.c_str() : nullptr);
             os << '\n';
         }
         os << "\n\n";
@@ -198,13 +202,18 @@ void printBootstrapValues(std::ostream& os, const CVorura_Bootstrap& container,
 void OutputVorura_BootstrapValues(std::ostream& os, const CAnalysis& analysis,
                                   const CVorura_Bootstrap* container,
                                   const parameters_printMultiSplits& param_pr,
-                                  double confidence_limit) {
+                                  double confidence_limit, SupportTableFormat format,
+                                  const TableSource& source) {
     if (!IsVoruraInitialised(analysis)) {
         analysis.Sink().Error("Error: Vorura data structure has not been initialised.\n");
         return;
     }
     if (!container) {
         analysis.Sink().Error("Internal Error: Vorura bootstrap data structure not initialised.\n");
+        return;
+    }
+    if (format == SupportTableFormat::tsv) {
+        PrintBootstrapTsv(os, analysis, *container, param_pr, confidence_limit, source);
         return;
     }
     printBootstrapValues(os, *container, param_pr, confidence_limit, analysis.GetNumThreads());

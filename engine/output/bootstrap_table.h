@@ -11,9 +11,14 @@
 
 #include "engine/bootstrap/cvorura_bootstrap.h"
 #include "engine/core/canalysis.h"
+#include "engine/output/split_support_tsv.h"
 #include "engine/support/parameters_printmultisplits.h"
 
 namespace loxa::engine {
+
+/// Whether the row of @p entry shows its groups exchanged under @p output_flag: with
+/// reverse_if_Og_TotalSup_gt_Ig_TotalSup, when its original outgroup has more support.
+bool IsShownReversed(const CVorura_BootstrapOfSplit& entry, unsigned output_flag);
 
 /**
  * @brief Writes one row of the bootstrap table: the split's row of the split support table
@@ -47,13 +52,16 @@ void printBootstrapValues(std::ostream& os, const CVorura_Bootstrap& container,
                           unsigned numThreads = 0);
 
 /**
- * @brief printBootstrapValues() and a line end; without split support of @p analysis or
- * without a container, the message why there is nothing to print.
+ * @brief printBootstrapValues() and a line end, or with @p format tsv PrintBootstrapTsv()
+ * with the comments of @p source; without split support of @p analysis or without a
+ * container, the message why there is nothing to print.
  */
 void OutputVorura_BootstrapValues(std::ostream& os, const CAnalysis& analysis,
                                   const CVorura_Bootstrap* container,
                                   const parameters_printMultiSplits& param_pr,
-                                  double confidence_limit);
+                                  double confidence_limit,
+                                  SupportTableFormat format = SupportTableFormat::text,
+                                  const TableSource& source = {});
 
 } // namespace loxa::engine
 

@@ -11,6 +11,7 @@
  * WriteSplitTableHeader().
  */
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -44,19 +45,32 @@ struct TableSource {
  */
 void WriteSplitTableComments(TsvWriter& tsv, const CAnalysis& analysis, const TableSource& source,
                              std::string_view table);
+/// The same comments with the parameters @p parameters and @p voruraParameters, those the
+/// numbers were computed with, in place of the current ones of @p analysis.
+void WriteSplitTableComments(TsvWriter& tsv, const CAnalysis& analysis, const TableSource& source,
+                             std::string_view table, const CAnalysis_Parameters& parameters,
+                             const CVorura_Parameters& voruraParameters);
+
+/// The comment lines that say how the splits of a table were chosen and ordered
+/// (@p param_pr's sort_flag, nbest and minTaxaInIgOrOg), how its ingroup is chosen (its
+/// output_flag) and what the occurrence column means.
+void WriteSplitSelectionComments(TsvWriter& tsv, const parameters_printMultiSplits& param_pr);
 
 /**
  * @brief The header of a table of splits. Its columns: number; split (the taxa in row order,
  * 1 for the ingroup and 0 for the outgroup, after the letter s, which keeps the column text);
  * occurrence (o, a or s); total_support; for the ingroup and then the outgroup the support,
  * the binary, the noisy-outgroup and the noisy in- and outgroup positions; and the labels of
- * the ingroup and of the outgroup taxa, separated by blanks.
+ * the ingroup and of the outgroup taxa, separated by blanks. The columns @p more of a table
+ * that tells more about each split come before the two columns of taxa.
  */
-void WriteSplitTableHeader(TsvWriter& tsv);
+void WriteSplitTableHeader(TsvWriter& tsv, const std::vector<std::string>& more = {});
 
-/// The row of split @p number; with @p reversed the groups are shown exchanged.
+/// The row of split @p number; with @p reversed the groups are shown exchanged. @p more
+/// writes the fields of the columns that WriteSplitTableHeader() was given.
 void WriteSplitRow(TsvWriter& tsv, unsigned number, const splitSupportingPositionsRecord& record,
-                   const CTaxa& taxa, bool reversed);
+                   const CTaxa& taxa, bool reversed,
+                   const std::function<void(TsvWriter&)>& more = {});
 
 /**
  * @brief The split support table of @p records (sorted already) as tab-separated values:

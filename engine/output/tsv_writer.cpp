@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <set>
 
 #include "engine/util/internal_error.h"
@@ -57,6 +58,12 @@ TsvWriter& TsvWriter::Field(std::string_view text) {
 
 TsvWriter& TsvWriter::Field(unsigned long long value) {
     return Field(std::to_string(value));
+}
+
+TsvWriter& TsvWriter::Real(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return Field(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 void TsvWriter::EndRow() {

@@ -41,6 +41,8 @@ public:
     /// The next field of the current row.
     TsvWriter& Field(std::string_view text);
     TsvWriter& Field(unsigned long long value);
+    /// A real number in the shortest form that reads back as the same number.
+    TsvWriter& Real(double value);
     /// Ends the current row, which must have one field per column (else an InternalError).
     void EndRow();
 

@@ -29,7 +29,8 @@ public:
     double random_lf() { return static_cast<double>(engine() >> 11) * 0x1.0p-53; }
 
     /**
-     * @brief Uniform in [0, @p upper); 0 when @p upper is 0.
+     * @brief Uniform in [0, @p upper), which must not be empty: @p upper 0 is an
+     * InternalError, since no value can be drawn.
      *
      * Draws that would favour the low values (the top of the 64-bit range, which is no whole
      * multiple of @p upper) are rejected, so that every value has the same chance.
@@ -37,19 +38,23 @@ public:
     std::uint64_t random_ul(std::uint64_t upper);
 
     /// Calls @p take with @p n draws of random_ul(@p upper) in turn: the same numbers, with
-    /// the bound's arithmetic done once.
+    /// the bound's arithmetic done once. No draw (@p n 0) needs no range; @p n draws from an
+    /// empty one are an InternalError.
     template <class Take> void random_ul(std::uint64_t upper, std::uint64_t n, Take&& take) {
+        if (n == 0) return;
         const std::uint64_t limit = Limit(upper);
         for (std::uint64_t i = 0; i < n; ++i) take(Bounded(upper, limit));
     }
 
 private:
-    /// The largest draw accepted for @p upper: the accepted draws 0 .. limit are a whole
-    /// multiple of @p upper.
+    /// The largest draw accepted for @p upper (InternalError for 0): the accepted draws
+    /// 0 .. limit are a whole multiple of @p upper.
     static std::uint64_t Limit(std::uint64_t upper) {
+        if (upper == 0) EmptyRange();
         constexpr std::uint64_t max = ~std::uint64_t{0};
         return max - (max % upper + 1) % upper;
     }
+    [[noreturn]] static void EmptyRange();
     std::uint64_t Bounded(std::uint64_t upper, std::uint64_t limit) {
         std::uint64_t x;
         do x = engine();

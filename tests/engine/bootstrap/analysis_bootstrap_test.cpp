@@ -251,6 +251,24 @@ TEST(CWeightedSupport, HeavyWeightsAsInTheReplicateTheyStandFor) {
     }
 }
 
+TEST(RunNonParametricBootstrap, ADataSetWithoutPositionsCannotBeResampled) {
+    // Every character excluded: the splits of a multi-split analysis exist, with no support.
+    const std::unique_ptr<TestAnalysis> a = Analysed(std::vector<std::string>(5, ""));
+    parameters_printMultiSplits print;
+    print.minTaxaInIgOrOg = 1;
+    const std::unique_ptr<CVorura_Bootstrap> c = Vorura_InitBootstrap(a->Analysis(), print, 3);
+    ASSERT_TRUE(c);
+    RandomGenerator random(1);
+    EXPECT_THROW(RunNonParametricBootstrap(a->Analysis(), *c, random, 3), InternalError);
+    EXPECT_EQ(c->GetNumReplicates(), 0u);
+    // No replicate asks for no draw.
+    RunNonParametricBootstrap(a->Analysis(), *c, random, 0);
+    EXPECT_EQ(c->GetNumReplicates(), 0u);
+    const ReplicateWeights none = ReplicateWeights::Draw(random, 0, 3);
+    EXPECT_EQ(none.NumPos(), 0u);
+    EXPECT_TRUE(none.Sources(2).empty());
+}
+
 TEST(ReplicateWeights, DrawsAndExactCounts) {
     RandomGenerator random(2);
     const ReplicateWeights w = ReplicateWeights::Draw(random, 7, 3);

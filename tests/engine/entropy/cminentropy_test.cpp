@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <memory>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/entropy/entropy_reference.h"
+#include "engine/util/message_sink.h"
 #include "tests/engine/entropy/entropy_test_data.h"
+#include "tests/engine/util/string_sink.h"
 
 namespace loxa::engine {
 namespace {
@@ -233,6 +239,52 @@ TEST(CMinEntropyTest, ThreadsDoNotChangeAnyDigit) {
     descriptions.resize(2);
     EXPECT_EQ(Entropies(alignment, descriptions, TreeRooting::unrooted, 1),
               Entropies(alignment, descriptions, TreeRooting::unrooted, 8));
+}
+
+TEST(CMinEntropyTest, ReportsThePositionsScoredAsProgress) {
+    std::mt19937 rng(5);
+    const unsigned n = 30;
+    const TestAlignment alignment(RandomRows(n, 5000, rng));
+    std::vector<std::string> descriptions;
+    for (unsigned k = 0; k < 6; ++k)
+        descriptions.push_back(UnrootedTree::Random(n, 0, rng).RootedAtNode(n));
+    const auto trees = NumberedTrees(n, descriptions);
+    // One tree per thread, and fewer trees than threads, whose sides are shared out.
+    for (const unsigned threads : {1u, 4u, 12u}) {
+        StringSink out;
+        // Each reading of the clock is a second later, so that progress lines are due.
+        out.sink.SetClock([seconds = std::make_shared<std::atomic<long>>(0)] {
+            return MessageSink::Clock::time_point(std::chrono::seconds(++*seconds));
+        });
+        CMinEntropy entropy(alignment.View(), *trees, threads);
+        {
+            Progress progress = out.sink.StartProgress("Computing tree entropies", 0);
+            entropy.ComputeTreeEntropies(TreeRooting::unrooted, &progress);
+        }
+        std::vector<double> values;
+        for (const TreeEntropy& e : entropy.GetEntropies()) values.push_back(e.second);
+        EXPECT_EQ(values, Entropies(alignment, descriptions, TreeRooting::unrooted, threads));
+
+        const std::string messages = out.Messages();
+        const std::regex line("Computing tree entropies: ([0-9]+)% done(, about [0-9:]+ left)?\n");
+        unsigned lines = 0;
+        unsigned last = 0;
+        for (auto m = std::sregex_iterator(messages.begin(), messages.end(), line);
+             m != std::sregex_iterator(); ++m, ++lines) {
+            const unsigned share = static_cast<unsigned>(std::stoul((*m)[1]));
+            EXPECT_LE(share, 100u);
+            if (threads == 1) EXPECT_GE(share, last) << messages;
+            last = share;
+        }
+        EXPECT_GT(lines, 1u) << messages;
+    }
+    // Work that ends at once shows nothing.
+    StringSink quick;
+    CMinEntropy entropy(alignment.View(), *trees, 2);
+    Progress progress = quick.sink.StartProgress("Computing tree entropies", 0);
+    entropy.ComputeTreeEntropies(TreeRooting::rooted, &progress);
+    progress.Finish();
+    EXPECT_EQ(quick.Messages(), "");
 }
 
 /// Four trees on four taxa whose entropies are 6 ln 2, 7.5 ln 2, 6 ln 2 and 9 ln 2.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/util/internal_error.h"
+
 namespace loxa::engine {
 namespace {
 
@@ -34,7 +36,6 @@ TEST(RandomGenerator, TheSequenceDependsOnTheSeedAlone) {
 
 TEST(RandomGenerator, BoundedDrawsCoverTheWholeRangeEvenly) {
     RandomGenerator g(1);
-    EXPECT_EQ(g.random_ul(0), 0u);
     EXPECT_EQ(g.random_ul(1), 0u);
     // A 15-bit draw scaled to 100000 columns could never reach most of them.
     constexpr std::uint64_t columns = 100000;
@@ -57,6 +58,18 @@ TEST(RandomGenerator, BoundedDrawsCoverTheWholeRangeEvenly) {
         ASSERT_GE(u, 0.0);
         ASSERT_LT(u, 1.0);
     }
+}
+
+TEST(RandomGenerator, AnEmptyRangeIsRefusedUnlessNothingIsDrawn) {
+    RandomGenerator g(1);
+    RandomGenerator fresh(1);
+    EXPECT_THROW(g.random_ul(0), InternalError);
+    unsigned taken = 0;
+    EXPECT_THROW(g.random_ul(0, 3, [&](std::uint64_t) { ++taken; }), InternalError);
+    // No draw needs no range: nothing is taken and the sequence is untouched.
+    g.random_ul(0, 0, [&](std::uint64_t) { ++taken; });
+    EXPECT_EQ(taken, 0u);
+    EXPECT_EQ(Draws(g, 1000, 5), Draws(fresh, 1000, 5));
 }
 
 } // namespace
