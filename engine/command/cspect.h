@@ -262,10 +262,17 @@ private:
      * command's abort message names @p commandInAbort (as the command writes its name,
      * with its parentheses or quotes). Otherwise it goes to @p channel and, while the log is
      * open, once more to the log, where @p write is told that it writes the log copy.
+     * A file ends with an empty line unless @p end says it ends as written (a table for
+     * scripts, where an empty last line would read as an empty record).
      */
+    enum class FileEnd { emptyLine, asWritten };
+    static FileEnd FileEndOf(SupportTableFormat format) {
+        return format == SupportTableFormat::tsv ? FileEnd::asWritten : FileEnd::emptyLine;
+    }
     void WriteOutput(const OutputFileOptions& options, Channel channel, const char* savedWhat,
                      const char* commandInAbort,
-                     const std::function<void(std::ostream&, bool logCopy)>& write);
+                     const std::function<void(std::ostream&, bool logCopy)>& write,
+                     FileEnd end = FileEnd::emptyLine);
 
     struct CommandEntry;
     static const CommandEntry commandTable[];

@@ -182,12 +182,14 @@ void CSpect::HandleVoruraOutputBootstrap(NxsToken& token) {
                    token);
     const parameters_printMultiSplits print = options.Print();
     const TableSource source = CurrentTableSource(token);
-    WriteOutput(options.output, Channel::results,
-                "Bootstrap split support results of a multi splits analysis", "\"VoruraBootstrap\"",
-                [&](std::ostream& os, bool) {
-                    OutputVorura_BootstrapValues(os, *analysis, bootstrap.get(), print,
-                                                 options.confidenceLimit, options.format, source);
-                });
+    WriteOutput(
+        options.output, Channel::results,
+        "Bootstrap split support results of a multi splits analysis", "\"VoruraBootstrap\"",
+        [&](std::ostream& os, bool) {
+            OutputVorura_BootstrapValues(os, *analysis, bootstrap.get(), print,
+                                         options.confidenceLimit, options.format, source);
+        },
+        FileEndOf(options.format));
 }
 
 } // namespace loxa::engine

@@ -13,7 +13,7 @@ using nexus::NxsString;
 
 void CSpect::WriteOutput(const OutputFileOptions& options, Channel channel, const char* savedWhat,
                          const char* commandInAbort,
-                         const std::function<void(std::ostream&, bool)>& write) {
+                         const std::function<void(std::ostream&, bool)>& write, FileEnd end) {
     if (!options.given) {
         if (channel == Channel::results) {
             write(sink.Results(), false);
@@ -45,7 +45,7 @@ void CSpect::WriteOutput(const OutputFileOptions& options, Channel channel, cons
         return;
     }
     write(out.Stream(), false);
-    out.Stream() << '\n';
+    if (end == FileEnd::emptyLine) out.Stream() << '\n';
     if (!out.Close()) {
         sink.Error(out.WriteFailure());
         return;

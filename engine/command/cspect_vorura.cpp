@@ -223,11 +223,13 @@ void CSpect::HandleVoruraOutputSupportingPos(NxsToken& token) {
         return;
     }
     const TableSource source = CurrentTableSource(token);
-    WriteOutput(options.output, Channel::results,
-                "Split support results of the last single split analysis", "(PrVoruraSupPos)",
-                [&](std::ostream& os, bool) {
-                    OutputVorura_SingleSplitSupPos(os, *analysis, options.view, source);
-                });
+    WriteOutput(
+        options.output, Channel::results, "Split support results of the last single split analysis",
+        "(PrVoruraSupPos)",
+        [&](std::ostream& os, bool) {
+            OutputVorura_SingleSplitSupPos(os, *analysis, options.view, source);
+        },
+        options.view == SingleSplitView::tsv ? FileEnd::asWritten : FileEnd::emptyLine);
 }
 
 void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
@@ -243,11 +245,13 @@ void CSpect::HandleVoruraOutputMultiSplitsSupportingPos(NxsToken& token) {
         return;
     }
     const TableSource source = CurrentTableSource(token);
-    WriteOutput(options.output, Channel::results,
-                "Split support results of the last multi splits analysis",
-                "\"PrVoruraMultiSplitsSupPos\"", [&](std::ostream& os, bool) {
-                    OutputVorura_MultiSplitsSupPos(os, *analysis, print, options.format, source);
-                });
+    WriteOutput(
+        options.output, Channel::results, "Split support results of the last multi splits analysis",
+        "\"PrVoruraMultiSplitsSupPos\"",
+        [&](std::ostream& os, bool) {
+            OutputVorura_MultiSplitsSupPos(os, *analysis, print, options.format, source);
+        },
+        FileEndOf(options.format));
 }
 
 void CSpect::HandleVoruraReport(NxsToken& token) {
