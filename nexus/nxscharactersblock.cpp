@@ -763,7 +763,9 @@ void NxsCharactersBlock::DebugShowMatrix(std::ostream& out, bool use_matchchar,
         if (i == kNoPosition || i >= ntax) continue;
         const NxsString label = taxa->GetTaxonLabel(t);
         out << marginText << label << std::string(width - label.size(), ' ');
-        for (unsigned j = 0; j < nchar; ++j) {
+        // Of a matrix not read to its end, only the cells with storage.
+        const unsigned columns = matrixComplete ? nchar : std::min(nchar, matrix->StoredCells(i));
+        for (unsigned j = 0; j < columns; ++j) {
             if (use_matchchar && matchchar && i > 0 &&
                 matrix->GetDatum(i, j) == matrix->GetDatum(0, j))
                 out << matchchar;

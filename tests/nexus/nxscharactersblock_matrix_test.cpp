@@ -422,6 +422,33 @@ TEST(NxsCharactersBlockMatrix, DeclaredSizesCostNothingUntilTheDataFillThem) {
         },
         ::testing::ExitedWithCode(0), "");
 
+    // Memory that runs out is the error of what needed it, with what that needs: the matrix
+    // (two rows of 20,000,000 cells; the second would not fit), or a command.
+    std::string row;
+    for (int k = 0; k < 20000; ++k) row += " " + std::string(1000, 'A');
+    const std::string matrix = "begin data; dimensions ntax=2 nchar=20000000; format datatype=dna;"
+                               "matrix a" +
+                               row + " b" + row + "; end;";
+    EXPECT_EXIT(
+        {
+            TestReader r;
+            std::istringstream in("#NEXUS\n" + matrix);
+            NxsToken token(in);
+            testing::LimitAddressSpace(std::size_t{28} << 20);
+            r.Execute(token);
+            const bool matrixRefused =
+                r.error == "Not enough memory for the matrix of 2 taxa and 20000000 characters: it "
+                           "needs about 38.1 MB of memory. Read fewer taxa or characters, or use a "
+                           "machine with more memory.";
+            r.Run("begin data; dimensions ntax=2 nchar=10000000; eliminate 1-10000000; end;");
+            const bool commandRefused =
+                r.error == "Not enough memory for the ELIMINATE command of the DATA block. Close "
+                           "other programs to free memory, or read a smaller data set.";
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            std::exit(matrixRefused && commandRefused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+
     // What the report shows of labels without a matrix: the labels given, by their numbers.
     TestReader r;
     ASSERT_TRUE(r.Run(dna + "; charstatelabels " + big + " last / p q; end;")) << r.error;
