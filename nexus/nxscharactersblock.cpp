@@ -160,11 +160,6 @@ NxsString NxsCharactersBlock::GetCharLabel(unsigned j) const {
 
 std::vector<unsigned> NxsCharactersBlock::LabelledColumns() const {
     std::vector<unsigned> columns;
-    if (matrixComplete) {
-        columns.resize(nchar);
-        for (unsigned j = 0; j < nchar; ++j) columns[j] = j;
-        return columns;
-    }
     for (const auto& entry : charLabels) columns.push_back(entry.first);
     for (const auto& entry : charStates) columns.push_back(entry.first);
     std::sort(columns.begin(), columns.end());
@@ -696,7 +691,7 @@ void NxsCharactersBlock::Report(std::ostream& out) {
 
     if (HasCharLabels()) {
         out << "  Character and character state labels:\n";
-        for (const unsigned j : LabelledColumns()) {
+        const auto writeLabels = [&](unsigned j) {
             out << '\t' << GetOrigCharNumber(j) << '\t';
             const NxsString label = GetCharLabel(j);
             if (!label.empty())
@@ -704,7 +699,12 @@ void NxsCharactersBlock::Report(std::ostream& out) {
             else
                 out << "(no label provided for this character)\n";
             for (const NxsString& s : GetStateLabels(j)) out << "\t\t" << s << '\n';
-        }
+        };
+        // Every stored character of a matrix read; without one, only those given labels.
+        if (matrixComplete)
+            for (unsigned j = 0; j < nchar; ++j) writeLabels(j);
+        else
+            for (const unsigned j : LabelledColumns()) writeLabels(j);
     }
 
     if (transposing && interleaving)

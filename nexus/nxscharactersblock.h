@@ -284,8 +284,7 @@ private:
     /// Gives storage column @p j the label @p label.
     void SetCharLabel(unsigned j, const NxsString& label);
     bool HasCharLabels() const { return !charLabels.empty() || numberedCharLabels; }
-    /// The storage columns whose labels the report lists: all of a matrix that has been read,
-    /// otherwise those given a character or state label.
+    /// The storage columns given a character or state label, ascending.
     std::vector<unsigned> LabelledColumns() const;
     /**
      * @brief Replaces the matrix by a new one of ntax rows and nchar columns, everything

@@ -65,7 +65,8 @@ bool NxsSetReader::AddRange(unsigned first, unsigned last, unsigned modulus) {
         ThrowError(msg);
     }
     const unsigned step = std::max(modulus, 1u);
-    for (std::uint64_t i = first; i <= last; i += step) nxsset.insert(nxsset.end(), i - 1);
+    for (std::uint64_t i = first; i <= last; i += step)
+        nxsset.insert(nxsset.end(), static_cast<unsigned>(i - 1));
     return true;
 }
 
