@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <type_traits>
 #include <utility>
@@ -105,6 +106,10 @@ protected:
         b = std::move(static_cast<Block&>(saved));
     }
 
+    /// What a message about exhausted memory advises.
+    static constexpr const char* kFreeMemoryAdvice =
+        "Close other programs to free memory, or read a smaller data set.";
+
     /// A row of a block's command table: the keyword, matched as a whole word without regard
     /// to case, and the member that reads the rest of the command up to and including its ";".
     template <class Block> struct Command {
@@ -118,7 +123,7 @@ protected:
      * commands. Each command keyword goes to its row of @p commands; END and ENDBLOCK go to
      * @p end, and then the block ends; any other command goes to SkippingCommand() and is
      * skipped to its ";". End of input where a keyword is expected raises "Unexpected end of
-     * file encountered".
+     * file encountered". Memory that runs out in a command is that command's error.
      */
     template <class Block, std::size_t N>
     void ReadCommands(NxsToken& token, const Command<Block> (&commands)[N],
@@ -172,7 +177,13 @@ void NxsBlock::ReadCommands(NxsToken& token, const Command<Block> (&commands)[N]
             std::find_if(std::begin(commands), std::end(commands),
                          [&](const Command<Block>& c) { return token.Equals(c.keyword); });
         if (command != std::end(commands)) {
-            (self.*command->handle)(token);
+            try {
+                (self.*command->handle)(token);
+            } catch (const std::bad_alloc&) {
+                ThrowError(NxsString("Not enough memory for the ") + command->keyword +
+                               " command of the " + id + " block. " + kFreeMemoryAdvice,
+                           token);
+            }
         } else {
             SkippingCommand(token.GetToken());
             SkipToSemicolon(token);

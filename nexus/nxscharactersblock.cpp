@@ -63,10 +63,11 @@ void NxsCharactersBlock::Reset() {
     gap = matchchar = '\0';
     ResetSymbols();
     charLabels.clear();
+    charLabelsEnd = 0;
+    numberedCharLabels = false;
     charStates.clear();
     eliminated.clear();
     matrix.reset();
-    charPos.clear();
     charPosBuilt = false;
     taxaWithRow = 0;
     activeChar.clear();
@@ -114,27 +115,56 @@ int NxsCharactersBlock::PositionInSymbols(char ch) const {
 
 void NxsCharactersBlock::BuildCharPosArray(bool check_eliminated) {
     charPosBuilt = true;
-    charPos.clear();
-    if (!check_eliminated || eliminated.empty()) return;
-    charPos.resize(ncharTotal);
-    unsigned k = 0;
-    for (unsigned i = 0; i < ncharTotal; ++i) charPos[i] = IsEliminated(i) ? kNoPosition : k++;
+    if (!check_eliminated) eliminated.clear();
 }
 
 unsigned NxsCharactersBlock::GetCharPos(unsigned i) const {
-    if (!charPos.empty()) return i < charPos.size() ? charPos[i] : kNoPosition;
-    return i < ncharTotal ? i : kNoPosition;
+    if (i >= ncharTotal) return kNoPosition;
+    // The storage column is the original index less the eliminated characters before it.
+    const auto at = std::lower_bound(eliminated.begin(), eliminated.end(), i);
+    if (at != eliminated.end() && *at == i) return kNoPosition;
+    return i - static_cast<unsigned>(at - eliminated.begin());
 }
 
 unsigned NxsCharactersBlock::GetOrigCharIndex(unsigned j) const {
-    if (charPos.empty()) return j;
-    unsigned i = j;
-    while (i < ncharTotal && (charPos[i] == kNoPosition || charPos[i] < j)) ++i;
-    return i;
+    // Storage column j is original character j + k, k being the number of eliminated
+    // characters before it: those whose index less their rank is at most j.
+    unsigned lo = 0;
+    unsigned hi = static_cast<unsigned>(eliminated.size());
+    while (lo < hi) {
+        const unsigned mid = lo + (hi - lo) / 2;
+        if (eliminated[mid] - mid <= j)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    return j + lo;
+}
+
+void NxsCharactersBlock::SetCharLabel(unsigned j, const NxsString& label) {
+    charLabels[j] = label;
+    charLabelsEnd = std::max(charLabelsEnd, j + 1);
 }
 
 NxsString NxsCharactersBlock::GetCharLabel(unsigned j) const {
-    return j < charLabels.size() ? charLabels[j] : NxsString();
+    if (numberedCharLabels) {
+        if (j >= nchar) return NxsString();
+        NxsString label("Character ");
+        label += GetOrigCharNumber(j);
+        return label;
+    }
+    const auto found = charLabels.find(j);
+    if (found != charLabels.end()) return found->second;
+    return NxsString(j < charLabelsEnd ? " " : "");
+}
+
+std::vector<unsigned> NxsCharactersBlock::LabelledColumns() const {
+    std::vector<unsigned> columns;
+    for (const auto& entry : charLabels) columns.push_back(entry.first);
+    for (const auto& entry : charStates) columns.push_back(entry.first);
+    std::sort(columns.begin(), columns.end());
+    columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+    return columns;
 }
 
 NxsStringVector NxsCharactersBlock::GetStateLabels(unsigned j) const {
@@ -143,8 +173,21 @@ NxsStringVector NxsCharactersBlock::GetStateLabels(unsigned j) const {
 }
 
 unsigned NxsCharactersBlock::CharLabelToNumber(NxsString label) {
-    const auto found = std::find(charLabels.begin(), charLabels.end(), label);
-    return found == charLabels.end() ? 0 : static_cast<unsigned>(found - charLabels.begin()) + 1;
+    if (numberedCharLabels) {
+        const std::string prefix = "Character ";
+        const std::string number = label.substr(std::min(label.size(), prefix.size()));
+        if (label.compare(0, prefix.size(), prefix) != 0 || number.empty() ||
+            !std::all_of(number.begin(), number.end(),
+                         [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+            return 0;
+        const long long n = LeadingInteger(number);
+        if (n < 1 || n > ncharTotal) return 0;
+        const unsigned j = GetCharPos(static_cast<unsigned>(n) - 1);
+        return j == kNoPosition || j >= nchar ? 0 : j + 1;
+    }
+    for (const auto& [j, l] : charLabels)
+        if (l == label) return j + 1;
+    return 0;
 }
 
 unsigned NxsCharactersBlock::TaxonLabelToNumber(NxsString label) {
@@ -381,7 +424,7 @@ void NxsCharactersBlock::HandleEliminate(NxsToken& token) {
         ThrowError("Only one ELIMINATE command is allowed, and it must appear before the MATRIX "
                    "command",
                    token);
-    eliminated = std::move(set);
+    eliminated.assign(set.begin(), set.end());
     nchar = ncharTotal - static_cast<unsigned>(eliminated.size());
     BuildCharPosArray(true);
 }
@@ -392,6 +435,8 @@ void NxsCharactersBlock::NotifyAssumptionsBlock() {
 
 void NxsCharactersBlock::HandleCharlabels(NxsToken& token) {
     charLabels.clear();
+    charLabelsEnd = 0;
+    numberedCharLabels = false;
     if (!charPosBuilt) BuildCharPosArray(false);
     unsigned k = 0;
     for (;;) {
@@ -401,7 +446,8 @@ void NxsCharactersBlock::HandleCharlabels(NxsToken& token) {
         if (k >= ncharTotal)
             ThrowError("Number of character labels exceeds NCHAR specified in DIMENSIONS command",
                        token);
-        if (!IsEliminated(k)) charLabels.push_back(token.GetToken());
+        const unsigned j = GetCharPos(k);
+        if (j != kNoPosition) SetCharLabel(j, token.GetToken());
         ++k;
     }
     newchar = false;
@@ -410,6 +456,8 @@ void NxsCharactersBlock::HandleCharlabels(NxsToken& token) {
 void NxsCharactersBlock::HandleCharstatelabels(NxsToken& token) {
     charStates.clear();
     charLabels.clear();
+    charLabelsEnd = 0;
+    numberedCharLabels = false;
     if (!charPosBuilt) BuildCharPosArray(false);
     unsigned previous = 0; // 1-based number of the previous entry
     token.GetNextToken();
@@ -422,9 +470,12 @@ void NxsCharactersBlock::HandleCharstatelabels(NxsToken& token) {
                            ") found in CHARSTATELABELS command (either out of range or not "
                            "interpretable as an integer)",
                        token);
+        // The stored characters passed over are labelled with a blank (charLabelsEnd).
         const unsigned c = static_cast<unsigned>(n) - 1;
-        for (unsigned k = previous; k < c; ++k)
-            if (!IsEliminated(k)) charLabels.push_back(" ");
+        const unsigned j = GetCharPos(c);
+        const auto eliminatedBefore = std::lower_bound(eliminated.begin(), eliminated.end(), c);
+        charLabelsEnd = std::max(charLabelsEnd,
+                                 c - static_cast<unsigned>(eliminatedBefore - eliminated.begin()));
         previous = static_cast<unsigned>(n);
 
         // The label may be left out ("3 / absent present" or "3,").
@@ -436,14 +487,14 @@ void NxsCharactersBlock::HandleCharstatelabels(NxsToken& token) {
             token.GetNextToken();
             DemandNotEOF(token);
         }
-        if (!IsEliminated(c)) charLabels.push_back(label);
+        if (j != kNoPosition) SetCharLabel(j, label);
 
         if (token.Equals("/")) {
             for (;;) {
                 token.GetNextToken();
                 DemandNotEOF(token);
                 if (token.Equals(",") || token.Equals(";")) break;
-                if (!IsEliminated(c)) charStates[GetCharPos(c)].push_back(token.GetToken());
+                if (j != kNoPosition) charStates[j].push_back(token.GetToken());
             }
         } else if (!token.Equals(",") && !token.Equals(";")) {
             ThrowError(NxsString("Expecting a comma or semicolon here, but found (") +
@@ -482,13 +533,8 @@ void NxsCharactersBlock::HandleStatelabels(NxsToken& token) {
 
 void NxsCharactersBlock::HandleEndblock(NxsToken& token) {
     DemandEndSemicolon(token, "Expecting ';' to terminate the END or ENDBLOCK command, but found ");
-    if (charStates.empty() || !charLabels.empty()) return;
-    for (unsigned i = 0; i < ncharTotal; ++i) {
-        if (IsEliminated(i)) continue;
-        NxsString label("Character ");
-        label += i + 1;
-        charLabels.push_back(label);
-    }
+    // The labels are worked out when asked for (GetCharLabel()), not made for all NCHAR.
+    if (!charStates.empty() && charLabels.empty()) numberedCharLabels = true;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -545,8 +591,11 @@ unsigned NxsCharactersBlock::GetObsNumStates(unsigned j) const {
 }
 
 unsigned NxsCharactersBlock::GetMaxObsNumStates() const {
+    if (!matrix) return 2;
     unsigned most = 2;
-    for (unsigned j = 0; j < nchar; ++j) most = std::max(most, GetObsNumStates(j));
+    // Only columns with storage can hold states.
+    const unsigned stored = std::min(nchar, matrix->StoredColumns());
+    for (unsigned j = 0; j < stored; ++j) most = std::max(most, GetObsNumStates(j));
     return most;
 }
 
@@ -573,7 +622,6 @@ void NxsCharactersBlock::Consume(NxsCharactersBlock& other) {
     formerly_datablock = true;
 
     symbols = std::move(other.symbols);
-    charPos = std::move(other.charPos);
     charPosBuilt = other.charPosBuilt;
     taxaWithRow = other.taxaWithRow;
     activeChar = std::move(other.activeChar);
@@ -583,6 +631,8 @@ void NxsCharactersBlock::Consume(NxsCharactersBlock& other) {
     equates = std::move(other.equates);
     eliminated = std::move(other.eliminated);
     charLabels = std::move(other.charLabels);
+    charLabelsEnd = other.charLabelsEnd;
+    numberedCharLabels = other.numberedCharLabels;
     charStates = std::move(other.charStates);
 
     isEmpty = false;
@@ -639,16 +689,22 @@ void NxsCharactersBlock::Report(std::ostream& out) {
     else
         out << "  No labels are expected on left side of matrix\n";
 
-    if (!charLabels.empty()) {
+    if (HasCharLabels()) {
         out << "  Character and character state labels:\n";
-        for (unsigned j = 0; j < nchar; ++j) {
+        const auto writeLabels = [&](unsigned j) {
             out << '\t' << GetOrigCharNumber(j) << '\t';
-            if (j < charLabels.size() && !charLabels[j].empty())
-                out << charLabels[j] << '\n';
+            const NxsString label = GetCharLabel(j);
+            if (!label.empty())
+                out << label << '\n';
             else
                 out << "(no label provided for this character)\n";
             for (const NxsString& s : GetStateLabels(j)) out << "\t\t" << s << '\n';
-        }
+        };
+        // Every stored character of a matrix read; without one, only those given labels.
+        if (matrixComplete)
+            for (unsigned j = 0; j < nchar; ++j) writeLabels(j);
+        else
+            for (const unsigned j : LabelledColumns()) writeLabels(j);
     }
 
     if (transposing && interleaving)
@@ -691,7 +747,10 @@ void NxsCharactersBlock::Report(std::ostream& out) {
                   "    (no taxa deleted)\n");
 
     out << "  Data matrix:\n";
-    DebugShowMatrix(out, false, "    ");
+    if (matrix && !matrixComplete)
+        out << "    (not shown: the MATRIX command was not read to its end)\n";
+    else
+        DebugShowMatrix(out, false, "    ");
 }
 
 void NxsCharactersBlock::DebugShowMatrix(std::ostream& out, bool use_matchchar,
@@ -704,7 +763,9 @@ void NxsCharactersBlock::DebugShowMatrix(std::ostream& out, bool use_matchchar,
         if (i == kNoPosition || i >= ntax) continue;
         const NxsString label = taxa->GetTaxonLabel(t);
         out << marginText << label << std::string(width - label.size(), ' ');
-        for (unsigned j = 0; j < nchar; ++j) {
+        // Of a matrix not read to its end, only the cells with storage.
+        const unsigned columns = matrixComplete ? nchar : std::min(nchar, matrix->StoredCells(i));
+        for (unsigned j = 0; j < columns; ++j) {
             if (use_matchchar && matchchar && i > 0 &&
                 matrix->GetDatum(i, j) == matrix->GetDatum(0, j))
                 out << matchchar;

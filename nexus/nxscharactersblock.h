@@ -6,12 +6,14 @@
  * @brief The CHARACTERS block: the alignment the engine analyses.
  */
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -151,7 +153,9 @@ public:
     /// @}
 
     /// Whether original character @p i is eliminated.
-    bool IsEliminated(unsigned i) const { return eliminated.count(i) != 0; }
+    bool IsEliminated(unsigned i) const {
+        return std::binary_search(eliminated.begin(), eliminated.end(), i);
+    }
     /// Storage column of original character @p i, or kNoPosition.
     unsigned GetCharPos(unsigned i) const;
     /// Matrix row of taxon @p i of the taxa block, or kNoPosition.
@@ -213,8 +217,10 @@ protected:
 
     /// The default symbols and equates of the data type.
     void ResetSymbols();
-    /// Maps original characters to storage columns, passing over eliminated ones when
-    /// @p check_eliminated.
+    /// Fixes the map from original characters to storage columns, which passes over the
+    /// eliminated ones when @p check_eliminated (and is the identity otherwise); no ELIMINATE
+    /// may follow. The map is worked out from the sorted eliminated characters, so that its
+    /// cost follows what ELIMINATE lists, not NCHAR.
     void BuildCharPosArray(bool check_eliminated);
     /// Takes over every content of @p other, which is reset.
     void Consume(NxsCharactersBlock& other);
@@ -241,15 +247,23 @@ protected:
     /// Shared only with copies of the contents (SaveContents()); a new matrix is read into a
     /// new object.
     std::shared_ptr<NxsDiscreteMatrix> matrix;
-    /// Original character → storage column; empty means the identity (no elimination).
-    std::vector<unsigned> charPos;
+    /// The map from original characters to storage columns is fixed (BuildCharPosArray()).
     bool charPosBuilt = false;
     /// Rows go to the taxa of the taxa block in order: taxon i has row i when i is below this.
     unsigned taxaWithRow = 0;
-    NxsUnsignedSet eliminated;
+    /// 0-based original indices of the eliminated characters, ascending.
+    std::vector<unsigned> eliminated;
+    /// One flag per storage column and per row, made once the matrix has been read.
     std::vector<bool> activeChar;
     std::vector<bool> activeTaxon;
-    NxsStringVector charLabels;
+    /// Character labels by storage column; only the labels given are held, so that a label
+    /// numbered near NCHAR costs no more than one near 1.
+    std::map<unsigned, NxsString> charLabels;
+    /// Storage columns below this that have no label were passed over in CHARSTATELABELS and
+    /// are labelled with one blank.
+    unsigned charLabelsEnd = 0;
+    /// STATELABELS without character labels: character n is labelled "Character n".
+    bool numberedCharLabels = false;
     NxsStringVectorMap charStates;
     DataTypesEnum datatype = standard;
     bool matrixComplete = false;
@@ -258,8 +272,6 @@ private:
     /// Where the cells read next go: consecutive cells are consecutive characters of one
     /// taxon, or (transposed) consecutive taxa of one character.
     struct CellRun {
-        std::size_t cell;
-        std::size_t stride;
         unsigned taxon;
         unsigned character;
         bool alongTaxa;
@@ -269,6 +281,11 @@ private:
 
     /// Makes this block the assumptions block's current characters block.
     void NotifyAssumptionsBlock();
+    /// Gives storage column @p j the label @p label.
+    void SetCharLabel(unsigned j, const NxsString& label);
+    bool HasCharLabels() const { return !charLabels.empty() || numberedCharLabels; }
+    /// The storage columns given a character or state label, ascending.
+    std::vector<unsigned> LabelledColumns() const;
     /**
      * @brief Replaces the matrix by a new one of ntax rows and nchar columns, everything
      * active, builds the cell lookup and lets @p read fill it; a matrix that does not fit
@@ -289,12 +306,11 @@ private:
      * its position.
      */
     void SettleImportDataType(const NxsToken& token, std::optional<DataTypesEnum> given);
-    /// The first cell, in row order, whose code is marked in @p codes (one must be).
-    std::size_t FirstCellWith(const std::array<bool, 256>& codes) const;
+    /// ImportCellText() of the first cell, in row order, whose code is marked in @p codes
+    /// (one must be); the cells still hold letters of the reading alphabet.
+    NxsString FirstCellWith(const std::array<bool, 256>& codes) const;
     /// "letter " (or "character ") + @p c + " (taxon <label>, position <n>)".
     NxsString ImportCellText(char c, unsigned row, unsigned column) const;
-    /// ImportCellText() of a cell that still holds a letter of the reading alphabet.
-    NxsString CellText(std::size_t cell) const;
     /// Writes @p prompt to the import console and reads a whole number greater than 0;
     /// anything else refuses the import with an error that names @p what.
     unsigned AskImportCount(const NxsToken& token, const char* prompt, const char* what);

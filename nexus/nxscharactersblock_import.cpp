@@ -141,10 +141,12 @@ bool IsNucleotideLetter(char c) {
 void NxsCharactersBlock::SettleImportDataType(const NxsToken& token,
                                               std::optional<DataTypesEnum> given) {
     using Code = NxsDiscreteMatrix::Code;
-    const std::size_t cells = static_cast<std::size_t>(ntax) * nchar;
-    Code* const codes = matrix->CodeData();
+    // Every cell of an import has been read: each row holds all of its cells.
     std::array<std::size_t, 256> counts{};
-    for (std::size_t k = 0; k < cells; ++k) ++counts[codes[k]];
+    for (unsigned i = 0; i < ntax; ++i) {
+        const Code* const codes = matrix->RowCodes(i, nchar);
+        for (unsigned j = 0; j < nchar; ++j) ++counts[codes[j]];
+    }
     const auto present = [&](char letter) {
         const std::size_t k = std::string_view(kImportLetters).find(letter);
         return counts[NxsDiscreteMatrix::StateCode(static_cast<unsigned>(k))] > 0;
@@ -172,7 +174,7 @@ void NxsCharactersBlock::SettleImportDataType(const NxsToken& token,
     } else {
         datatype = protein;
         notice << "The sequences hold letters that are not nucleotide codes, the first being the "
-               << CellText(FirstCellWith(notNucleotide)) << ": read as protein.";
+               << FirstCellWith(notNucleotide) << ": read as protein.";
     }
 
     ResetSymbols();
@@ -194,7 +196,7 @@ void NxsCharactersBlock::SettleImportDataType(const NxsToken& token,
             foreign[raw] = true;
     }
     if (std::any_of(foreign.begin(), foreign.end(), [](bool b) { return b; })) {
-        NxsString msg = "The " + CellText(FirstCellWith(foreign));
+        NxsString msg = "The " + FirstCellWith(foreign);
         if (given)
             msg << " is not a " << DataTypeName(datatype)
                 << " code: give the data type of the file with datatype=dna or datatype=protein, "
@@ -207,21 +209,22 @@ void NxsCharactersBlock::SettleImportDataType(const NxsToken& token,
                 << " code, while other cells hold T: one alignment cannot hold both T and U";
         ThrowError(msg, token);
     }
-    for (std::size_t k = 0; k < cells; ++k) codes[k] = recode[codes[k]];
+    for (unsigned i = 0; i < ntax; ++i) {
+        Code* const codes = matrix->RowCodes(i, nchar);
+        for (unsigned j = 0; j < nchar; ++j) codes[j] = recode[codes[j]];
+    }
     if (!notice.empty() && nexus) nexus->NexusNotice(notice);
 }
 
-std::size_t NxsCharactersBlock::FirstCellWith(const std::array<bool, 256>& codes) const {
-    const NxsDiscreteMatrix::Code* const data = matrix->CodeData();
-    std::size_t k = 0;
-    while (!codes[data[k]]) ++k;
-    return k;
-}
-
-NxsString NxsCharactersBlock::CellText(std::size_t cell) const {
-    const unsigned state = matrix->GetCode(cell) - NxsDiscreteMatrix::kFirstStateCode;
-    return ImportCellText(kImportLetters[state], static_cast<unsigned>(cell / nchar),
-                          static_cast<unsigned>(cell % nchar));
+NxsString NxsCharactersBlock::FirstCellWith(const std::array<bool, 256>& codes) const {
+    for (unsigned i = 0; i < ntax; ++i) {
+        for (unsigned j = 0; j < nchar; ++j) {
+            const NxsDiscreteMatrix::Code c = matrix->GetCode(i, j);
+            if (codes[c])
+                return ImportCellText(kImportLetters[c - NxsDiscreteMatrix::kFirstStateCode], i, j);
+        }
+    }
+    return NxsString();
 }
 
 NxsString NxsCharactersBlock::ImportCellText(char c, unsigned row, unsigned column) const {
@@ -352,7 +355,7 @@ void NxsCharactersBlock::StoreImportedRows(NxsToken& token, const NxsStringVecto
         wordLine = token.GetFileLine();
         wordCol = token.GetFileColumn();
         for (unsigned i = 0; i < ntax; ++i) {
-            CellRun run{matrix->CellIndex(i, 0), 1, i, 0, false, false};
+            CellRun run{i, 0, false, false};
             std::size_t p = 0;
             DecodeCells(rows[i], p, run, nchar);
             taxaWithRow = i + 1;

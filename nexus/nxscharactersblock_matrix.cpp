@@ -14,6 +14,7 @@
 
 #include "nexus/nxscharactersblock.h"
 #include "nexus/nxsexception.h"
+#include "nexus/nxsmemory.h"
 #include "nexus/nxstoken.h"
 
 namespace loxa::nexus {
@@ -35,6 +36,14 @@ bool IsLineEnd(const NxsToken& token) {
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+NxsString MatrixMemoryMessage(unsigned ntax, unsigned nchar) {
+    NxsString msg("Not enough memory for the matrix of ");
+    msg << ntax << " taxa and " << nchar << " characters: it needs "
+        << MemoryNeedText(static_cast<std::uint64_t>(ntax) * nchar)
+        << ". Read fewer taxa or characters, or use a machine with more memory.";
+    return msg;
 }
 
 char OtherCase(char c) {
@@ -85,19 +94,18 @@ void NxsCharactersBlock::ReadNewMatrix(NxsToken& token, const std::function<void
     if (!charPosBuilt) BuildCharPosArray(false);
     taxaWithRow = 0;
     pendingCells = false;
+    // Storage follows the cells read, so that dimensions the data do not fill cost nothing.
     try {
         matrix = std::make_shared<NxsDiscreteMatrix>(ntax, nchar);
-        activeChar.assign(nchar, true);
-        activeTaxon.assign(ntax, true);
         BuildCellLookup();
         read();
+        activeChar.assign(nchar, true);
+        activeTaxon.assign(ntax, true);
     } catch (const std::bad_alloc&) {
         matrix.reset();
         activeChar = std::vector<bool>();
         activeTaxon = std::vector<bool>();
-        NxsString msg("Not enough memory to store a matrix of ");
-        msg << ntax << " taxa and " << nchar << " characters";
-        ThrowError(msg, token);
+        ThrowError(MatrixMemoryMessage(ntax, nchar), token);
     }
     NotifyAssumptionsBlock();
 }
@@ -138,8 +146,7 @@ void NxsCharactersBlock::HandleTransposedMatrix(NxsToken& token) {
             if (labels) ReadCharacterLabel(token, c, first, newLabels);
             const unsigned j = GetCharPos(c);
             const bool drop = j == kNoPosition;
-            const CellRun run{
-                drop ? 0 : matrix->CellIndex(first, j), nchar, first, drop ? c : j, true, drop};
+            const CellRun run{first, drop ? c : j, true, drop};
             const unsigned read = ReadCells(token, run, last - first, true);
             if (c == 0) taxaWithRow = std::max(taxaWithRow, first + read);
             if (first + read == last) continue;
@@ -206,11 +213,12 @@ void NxsCharactersBlock::ReadCharacterLabel(NxsToken& token, unsigned c, unsigne
     if (first == 0 && newchar) {
         if (!newLabels.insert(label).second)
             ThrowError("Data for this character (" + label + ") has already been saved", token);
-        if (!IsEliminated(c)) charLabels.push_back(label);
+        const unsigned j = GetCharPos(c);
+        if (j != kNoPosition) SetCharLabel(j, label);
         return;
     }
     const unsigned j = GetCharPos(c);
-    if (j == kNoPosition || (j < charLabels.size() && charLabels[j] == label)) return;
+    if (j == kNoPosition || GetCharLabel(j) == label) return;
     if (CharLabelToNumber(label) == 0)
         ThrowError("Could not find character named " + label + " among stored character labels",
                    token);
@@ -221,22 +229,29 @@ void NxsCharactersBlock::ReadCharacterLabel(NxsToken& token, unsigned c, unsigne
 
 unsigned NxsCharactersBlock::ReadRowCells(NxsToken& token, unsigned i, unsigned first,
                                           unsigned last) {
-    if (charPos.empty())
-        return ReadCells(token, CellRun{matrix->CellIndex(i, first), 1, i, first, false, false},
-                         last - first, true);
-    // With eliminated characters each cell goes to its own column, or nowhere.
+    // The characters between two eliminated ones are consecutive storage columns; an
+    // eliminated character's cell is read and dropped.
+    auto next = std::lower_bound(eliminated.begin(), eliminated.end(), first);
+    unsigned j = first - static_cast<unsigned>(next - eliminated.begin());
     unsigned c = first;
-    for (; c < last; ++c) {
-        const unsigned j = charPos[c];
-        const bool drop = j == kNoPosition;
-        const CellRun run{drop ? 0 : matrix->CellIndex(i, j), 1, i, drop ? c : j, false, drop};
-        if (ReadCells(token, run, 1, c == first) == 0) break;
+    while (c < last) {
+        const bool drop = next != eliminated.end() && *next == c;
+        const unsigned end = next == eliminated.end() ? last : std::min(*next, last);
+        const unsigned count = drop ? 1 : end - c;
+        const unsigned read =
+            ReadCells(token, CellRun{i, drop ? c : j, false, drop}, count, c == first);
+        c += read;
+        if (drop)
+            ++next;
+        else
+            j += read;
+        if (read < count) break;
     }
     return c - first;
 }
 
 bool NxsCharactersBlock::HandleNextState(NxsToken& token, unsigned i, unsigned j) {
-    return ReadCells(token, CellRun{matrix->CellIndex(i, j), 1, i, j, false, false}, 1, false) == 1;
+    return ReadCells(token, CellRun{i, j, false, false}, 1, false) == 1;
 }
 
 bool NxsCharactersBlock::FetchCellToken(NxsToken& token, bool skipLeadingLineEnds) {
@@ -277,7 +292,6 @@ unsigned NxsCharactersBlock::ReadCells(NxsToken& token, CellRun run, unsigned co
         if (tokens) {
             if (!FetchCellToken(token, skipLeadingLineEnds && n == 0)) return n;
             ReadTokenCell(token, run);
-            run.cell += run.stride;
             if (run.alongTaxa)
                 ++run.taxon;
             else
@@ -305,36 +319,46 @@ unsigned NxsCharactersBlock::ReadCells(NxsToken& token, CellRun run, unsigned co
 
 unsigned NxsCharactersBlock::DecodeCells(const std::string& text, std::size_t& from, CellRun& run,
                                          unsigned count) {
+    const std::size_t len = text.size();
+    if (run.alongTaxa) {
+        // Consecutive cells are in consecutive rows.
+        unsigned n = 0;
+        while (n < count && from < len) {
+            CellRun one{run.taxon + n, run.character, false, run.drop};
+            n += DecodeCells(text, from, one, 1);
+        }
+        run.taxon += n;
+        return n;
+    }
     // Everything the loop touches is local: a store through a byte pointer may alias any
     // member, which would otherwise be reloaded after every cell.
     const char* const chars = text.data();
-    const std::size_t len = text.size();
     const std::int16_t* const lookup = cellLookup.data();
-    Code* const codes = matrix->CodeData();
-    const std::size_t stride = run.stride;
     const bool drop = run.drop;
+    // Every cell takes at least one character of the word, so the row grows by what the
+    // word can hold, not by the count asked for.
+    const auto room = static_cast<unsigned>(std::min<std::size_t>(count, len - from));
+    Code* const codes = drop || room == 0
+                            ? nullptr
+                            : matrix->RowCodes(run.taxon, run.character + room) + run.character;
     unsigned n = 0;
-    std::size_t cell = run.cell;
     std::size_t p = from;
     while (n < count && p < len) {
         const int entry = lookup[static_cast<unsigned char>(chars[p])];
         if (entry >= 0) {
-            if (!drop) codes[cell] = static_cast<Code>(entry);
+            if (!drop) codes[n] = static_cast<Code>(entry);
             ++p;
         } else if (entry == kCellSkip) {
             ++p;
             continue;
         } else {
             CellRun here = run;
-            here.cell = cell;
-            (run.alongTaxa ? here.taxon : here.character) += n;
+            here.character += n;
             p = DecodeSpecialCell(text, p, entry, here);
         }
-        cell += stride;
         ++n;
     }
-    run.cell = cell;
-    (run.alongTaxa ? run.taxon : run.character) += n;
+    run.character += n;
     from = p;
     return n;
 }
@@ -355,7 +379,7 @@ std::size_t NxsCharactersBlock::DecodeSpecialCell(const std::string& text, std::
                 ThrowCellError(set + " does not represent a valid range of states", end - 1);
             ThrowBadSymbol(static_cast<char>(bad), run, end - 1);
         }
-        if (!run.drop) matrix->SetDatumAt(run.cell, d);
+        if (!run.drop) matrix->SetDatum(run.taxon, run.character, d);
         return end;
     }
     case kCellMatch:
@@ -365,7 +389,7 @@ std::size_t NxsCharactersBlock::DecodeSpecialCell(const std::string& text, std::
                 << run.character + 1 << ")";
             ThrowCellError(msg, p);
         }
-        if (!run.drop) matrix->CopyCell(run.cell % matrix->GetNumCols(), run.cell);
+        if (!run.drop) matrix->CopyStatesFromFirstTaxon(run.taxon, run.character);
         return p + 1;
     case kCellEquate: {
         const NxsString& value = *FindEquate(static_cast<unsigned char>(c));
@@ -374,7 +398,7 @@ std::size_t NxsCharactersBlock::DecodeSpecialCell(const std::string& text, std::
             if (bad < 0) ThrowCellError(value + " does not represent a valid range of states", p);
             ThrowBadSymbol(static_cast<char>(bad), run, p);
         }
-        if (!run.drop) matrix->SetDatumAt(run.cell, d);
+        if (!run.drop) matrix->SetDatum(run.taxon, run.character, d);
         return p + 1;
     }
     default:
@@ -442,7 +466,7 @@ void NxsCharactersBlock::ReadTokenCell(NxsToken& token, const CellRun& run) {
     if (!token.Equals("(") && !token.Equals("{")) {
         if (run.drop) return;
         d.AddState(HandleTokenState(token, run.character));
-        matrix->SetDatumAt(run.cell, d);
+        matrix->SetDatum(run.taxon, run.character, d);
         return;
     }
     const bool polymorphic = token.Equals("(");
@@ -485,7 +509,7 @@ void NxsCharactersBlock::ReadTokenCell(NxsToken& token, const CellRun& run) {
     }
     if (run.drop) return;
     d.SetPolymorphic(polymorphic);
-    matrix->SetDatumAt(run.cell, d);
+    matrix->SetDatum(run.taxon, run.character, d);
 }
 
 unsigned NxsCharactersBlock::HandleTokenState(NxsToken& token, unsigned j) {

@@ -1,6 +1,7 @@
 #include "nexus/nxsdiscretematrix.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace loxa::nexus {
@@ -8,18 +9,35 @@ namespace loxa::nexus {
 namespace {
 
 constexpr unsigned kPaletteSize = NxsDiscreteMatrix::kSideCode - NxsDiscreteMatrix::kFirstSetCode;
+/// The first storage of a row, so that short rows do not grow cell by cell.
+constexpr unsigned kFirstRowCells = 64;
 
 } // namespace
 
-NxsDiscreteMatrix::NxsDiscreteMatrix(unsigned rows, unsigned cols) : nrows(rows), ncols(cols) {
-    const std::size_t n = std::max<std::size_t>(1, static_cast<std::size_t>(rows) * cols);
-    codes.reset(static_cast<Code*>(std::calloc(n, 1)));
-    if (!codes) throw std::bad_alloc();
+NxsDiscreteMatrix::Code* NxsDiscreteMatrix::RowCodes(unsigned i, unsigned end) {
+    if (i >= rows.size()) rows.resize(i + 1);
+    Row& row = rows[i];
+    if (end > row.size) Grow(row, end);
+    return row.codes.get();
 }
 
-const NxsDiscreteDatum& NxsDiscreteMatrix::Datum(Code c, std::size_t cell) const {
+void NxsDiscreteMatrix::Grow(Row& row, unsigned end) {
+    // Doubling keeps the copies few; the last step stops at the number of columns.
+    std::size_t size = std::max<std::size_t>(
+        {end, 2 * static_cast<std::size_t>(row.size), kFirstRowCells, widest});
+    size = std::min<std::size_t>(size, std::max(ncols, end));
+    void* grown = std::realloc(row.codes.get(), size);
+    if (!grown) throw std::bad_alloc();
+    static_cast<void>(row.codes.release());
+    row.codes.reset(static_cast<Code*>(grown));
+    std::memset(row.codes.get() + row.size, kMissingCode, size - row.size);
+    row.size = static_cast<unsigned>(size);
+    widest = std::max(widest, row.size);
+}
+
+const NxsDiscreteDatum& NxsDiscreteMatrix::Datum(Code c, unsigned i, unsigned j) const {
     if (c < kSideCode) return palette[c - kFirstSetCode];
-    return side.at(cell);
+    return side.at(CellKey(i, j));
 }
 
 NxsDiscreteMatrix::Code NxsDiscreteMatrix::CodeOf(const NxsDiscreteDatum& d) {
@@ -34,37 +52,36 @@ NxsDiscreteMatrix::Code NxsDiscreteMatrix::CodeOf(const NxsDiscreteDatum& d) {
     return static_cast<Code>(kFirstSetCode + palette.size() - 1);
 }
 
-void NxsDiscreteMatrix::SetDatumAt(std::size_t cell, const NxsDiscreteDatum& d) {
+void NxsDiscreteMatrix::SetDatum(unsigned i, unsigned j, const NxsDiscreteDatum& d) {
     const Code c = CodeOf(d);
-    if (c == kSideCode) {
-        side[cell] = d;
-        codes[cell] = kSideCode;
-    } else {
-        SetCode(cell, c);
+    if (c == kMissingCode) {
+        SetMissing(i, j);
+        return;
     }
+    if (c == kSideCode) side[CellKey(i, j)] = d;
+    SetCode(i, j, c);
 }
 
-void NxsDiscreteMatrix::CopyCell(std::size_t from, std::size_t to) {
-    if (from == to) return;
-    const Code c = codes[from];
-    if (c == kSideCode) {
-        side[to] = side.at(from);
-        codes[to] = kSideCode;
-    } else {
-        SetCode(to, c);
+void NxsDiscreteMatrix::CopyCell(unsigned fi, unsigned fj, unsigned ti, unsigned tj) {
+    if (fi == ti && fj == tj) return;
+    const Code c = GetCode(fi, fj);
+    if (c == kMissingCode) {
+        SetMissing(ti, tj);
+        return;
     }
+    if (c == kSideCode) side[CellKey(ti, tj)] = side.at(CellKey(fi, fj));
+    SetCode(ti, tj, c);
 }
 
 NxsDiscreteDatum NxsDiscreteMatrix::GetDatum(unsigned i, unsigned j) const {
-    const std::size_t cell = CellIndex(i, j);
-    const Code c = codes[cell];
+    const Code c = GetCode(i, j);
     NxsDiscreteDatum d;
     if (c == kGapCode)
         d.SetGap();
     else if (c >= kFirstStateCode && c < kFirstSetCode)
         d.AddState(c - kFirstStateCode);
     else if (c >= kFirstSetCode)
-        d = Datum(c, cell);
+        d = Datum(c, i, j);
     return d;
 }
 
@@ -82,19 +99,17 @@ void NxsDiscreteMatrix::SetPolymorphic(unsigned i, unsigned j, bool flag) {
 }
 
 bool NxsDiscreteMatrix::IsPolymorphic(unsigned i, unsigned j) const {
-    const std::size_t cell = CellIndex(i, j);
-    const Code c = codes[cell];
-    return c >= kFirstSetCode && Datum(c, cell).IsPolymorphic();
+    const Code c = GetCode(i, j);
+    return c >= kFirstSetCode && Datum(c, i, j).IsPolymorphic();
 }
 
 unsigned NxsDiscreteMatrix::GetObsNumStates(unsigned j) const {
     bool seen[256] = {};
     std::vector<unsigned> states;
-    for (unsigned i = 0; i < nrows; ++i) {
-        const std::size_t cell = CellIndex(i, j);
-        const Code c = codes[cell];
+    for (unsigned i = 0; i < rows.size(); ++i) {
+        const Code c = GetCode(i, j);
         if (c == kSideCode) {
-            const NxsDiscreteDatum& d = side.at(cell);
+            const NxsDiscreteDatum& d = side.at(CellKey(i, j));
             for (unsigned k = 0; k < d.GetNumStates(); ++k) states.push_back(d.GetState(k));
         }
         seen[c] = true;

@@ -28,6 +28,7 @@ void NxsDistancesBlock::Reset() {
     isUserSupplied = false;
     matrix.clear();
     matrix.shrink_to_fit();
+    matrixComplete = false;
     taxonPos.clear();
     taxonPos.shrink_to_fit();
     newtaxa = false;
@@ -38,6 +39,18 @@ void NxsDistancesBlock::Reset() {
     labels = true;
     triangle = lower;
     missing = '?';
+}
+
+NxsDistanceDatum& NxsDistancesBlock::StoredCell(unsigned i, unsigned j) {
+    if (i >= matrix.size()) matrix.resize(i + 1);
+    std::vector<NxsDistanceDatum>& row = matrix[i];
+    if (j >= row.size()) row.resize(j + 1);
+    return row[j];
+}
+
+const NxsDistanceDatum& NxsDistancesBlock::Cell(unsigned i, unsigned j) const {
+    static const NxsDistanceDatum none;
+    return i < matrix.size() && j < matrix[i].size() ? matrix[i][j] : none;
 }
 
 NxsString NxsDistancesBlock::RowLabel(unsigned i) const {
@@ -67,19 +80,22 @@ void NxsDistancesBlock::Report(std::ostream& out) {
     out << (diagonal ? "  Diagonal elements specified\n" : "  Diagonal elements not specified\n");
     out << "  Missing data symbol is " << missing << '\n';
 
-    // Only the rows of a matrix actually read exist.
+    // Only the rows of a matrix actually read exist; of one that was not read to its end,
+    // only the values read are shown.
     const unsigned size = MatrixSize();
     if (ntax == 0 || size == 0) return;
+    const unsigned rows = matrixComplete ? size : static_cast<unsigned>(matrix.size());
 
     const std::ios_base::fmtflags oldFlags = out.flags();
     const std::streamsize oldPrecision = out.precision();
     out << std::fixed << std::showpoint << std::right << std::setprecision(5);
-    for (unsigned i = 0; i < size; ++i) {
+    for (unsigned i = 0; i < rows; ++i) {
         if (labels)
             out << std::setw(20) << RowLabel(i);
         else
             out << "\t\t";
-        for (unsigned j = 0; j < size; ++j) {
+        const unsigned columns = matrixComplete ? size : static_cast<unsigned>(matrix[i].size());
+        for (unsigned j = 0; j < columns; ++j) {
             if (triangle == upper && j < i) {
                 out << std::setw(12) << "";
             } else if (triangle == lower && j > i) {
@@ -198,7 +214,8 @@ void NxsDistancesBlock::HandleMatrixCommand(NxsToken& token) {
 
     if (newtaxa) taxa->Reset();
     taxonPos.assign(ntax, unset);
-    matrix.assign(static_cast<std::size_t>(ntax) * ntax, NxsDistanceDatum());
+    matrix.clear();
+    matrixComplete = false;
 
     unsigned offset = 0;
     while (!HandleNextPass(token, offset)) {
@@ -208,6 +225,7 @@ void NxsDistancesBlock::HandleMatrixCommand(NxsToken& token) {
             ThrowError("Too few distances specified in row just read in", token);
     }
     DemandEndSemicolon(token, "Expecting ';' to terminate MATRIX command, but found ");
+    matrixComplete = true;
 }
 
 void NxsDistancesBlock::GetMatrixToken(NxsToken& token, int flags) {

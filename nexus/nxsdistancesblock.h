@@ -31,7 +31,8 @@ enum NxsDistancesBlockEnum { upper = 1, lower = 2, both = 3 };
  */
 class NxsDistancesBlock : public NxsBlock {
 public:
-    /// The most taxa a matrix may have; a full matrix of this size takes 256 MiB.
+    /// The most taxa a matrix may have; a full matrix of this size takes 256 MiB. Rows take
+    /// memory only as their values are read.
     static constexpr unsigned MAX_NTAX = 4096;
 
     /// An empty block whose labels refer to @p tb (not owned).
@@ -49,11 +50,12 @@ public:
     bool IsInterleave() const { return interleave; }
     bool IsLabels() const { return labels; }
 
-    /// Cell access; @p i and @p j must be below the size of the matrix read last.
+    /// Cell access; @p i and @p j must be below the size of the matrix read last. A cell no
+    /// value was read for is missing.
     double GetDistance(unsigned i, unsigned j) const { return Cell(i, j).value; }
     bool IsMissing(unsigned i, unsigned j) const { return Cell(i, j).missing; }
-    void SetDistance(unsigned i, unsigned j, double d) { Cell(i, j) = {d, false}; }
-    void SetMissing(unsigned i, unsigned j) { Cell(i, j) = {0.0, true}; }
+    void SetDistance(unsigned i, unsigned j, double d) { StoredCell(i, j) = {d, false}; }
+    void SetMissing(unsigned i, unsigned j) { StoredCell(i, j) = {0.0, true}; }
     void SetNchar(unsigned n) { nchar = n; }
 
     void Report(std::ostream& out) override;
@@ -84,12 +86,9 @@ private:
     NxsString RowLabel(unsigned i) const;
 
     unsigned MatrixSize() const { return static_cast<unsigned>(taxonPos.size()); }
-    NxsDistanceDatum& Cell(unsigned i, unsigned j) {
-        return matrix[static_cast<std::size_t>(i) * MatrixSize() + j];
-    }
-    const NxsDistanceDatum& Cell(unsigned i, unsigned j) const {
-        return matrix[static_cast<std::size_t>(i) * MatrixSize() + j];
-    }
+    /// The cell, grown into its row's storage.
+    NxsDistanceDatum& StoredCell(unsigned i, unsigned j);
+    const NxsDistanceDatum& Cell(unsigned i, unsigned j) const;
 
     NxsTaxaBlock* taxa;
     bool newtaxa = false;
@@ -100,8 +99,10 @@ private:
     bool labels = true;
     int triangle = lower;
     char missing = '?';
-    /// The cells row by row, MatrixSize() columns per row.
-    std::vector<NxsDistanceDatum> matrix;
+    /// The cells row by row, each row as far as values were read into it.
+    std::vector<std::vector<NxsDistanceDatum>> matrix;
+    /// The last MATRIX command was read to its end.
+    bool matrixComplete = false;
     /// Per row, the index of its taxon in the taxa block, or @c unset.
     std::vector<unsigned> taxonPos;
 };

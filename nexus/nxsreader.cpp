@@ -1,5 +1,7 @@
 #include "nexus/nxsreader.h"
 
+#include <new>
+
 #include "nexus/nxsblock.h"
 #include "nexus/nxsexception.h"
 #include "nexus/nxstoken.h"
@@ -59,6 +61,13 @@ bool NxsReader::ReadBlock(NxsToken& token, NxsBlock* b, bool blockMessage, Read 
                    x.col);
         currBlock = nullptr;
         failedBlock = b;
+        return false;
+    } catch (const std::bad_alloc&) {
+        currBlock = nullptr;
+        failedBlock = b;
+        NexusError(NxsString("Not enough memory to read the ") + b->id + " block. " +
+                       NxsBlock::kFreeMemoryAdvice,
+                   token.GetFilePosition(), token.GetFileLine(), token.GetFileColumn());
         return false;
     } catch (...) {
         currBlock = nullptr;

@@ -1,11 +1,14 @@
 #include "nexus/nxssetreader.h"
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 
 #include "nexus/nxsassumptionsblock.h"
 #include "nexus/nxsblock.h"
 #include "nexus/nxsexception.h"
+#include "nexus/nxsmemory.h"
 #include "nexus/nxstoken.h"
 
 namespace loxa::nexus {
@@ -14,6 +17,9 @@ namespace {
 
 /// Marks "no element yet" in the pending first and last elements.
 constexpr unsigned kNone = UINT_MAX;
+/// What one element of a set costs: a tree node of three links, a colour and the value,
+/// with the allocator's header.
+constexpr std::uint64_t kBytesPerElement = 48;
 
 } // namespace
 
@@ -44,9 +50,23 @@ bool NxsSetReader::AddRange(unsigned first, unsigned last, unsigned modulus) {
         }
         ThrowError(msg);
     }
-    for (unsigned i = first; i <= last; ++i) {
-        if (modulus == 0 || (i - first) % modulus == 0) nxsset.insert(i - 1);
+    // Every element is a node of the set: a range is refused up front when the set could not
+    // be held, rather than when memory runs out on the way.
+    const std::uint64_t elements = (last - first) / std::max(modulus, 1u) + 1;
+    const std::uint64_t need = (nxsset.size() + elements) * kBytesPerElement;
+    const std::uint64_t physical = PhysicalMemoryBytes();
+    if (physical != 0 && need > physical) {
+        NxsString msg("The range ");
+        msg << first << "-" << last;
+        if (modulus > 0) msg << "\\" << modulus;
+        msg << " holds " << static_cast<unsigned long>(elements)
+            << " elements: a set of them needs " << MemoryNeedText(need)
+            << ". Give fewer elements.";
+        ThrowError(msg);
     }
+    const unsigned step = std::max(modulus, 1u);
+    for (std::uint64_t i = first; i <= last; i += step)
+        nxsset.insert(nxsset.end(), static_cast<unsigned>(i - 1));
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <ios>
+#include <iterator>
 
 #include "nexus/nxsexception.h"
 
@@ -213,10 +214,26 @@ void NxsToken::GetDoubleQuoted() {
     }
 }
 
+void NxsToken::SkipStartMark() {
+    startChecked = true;
+    if (!buf) return;
+    // Editors on some systems begin UTF-8 text with EF BB BF; it is no character of the file.
+    static constexpr int mark[] = {0xEF, 0xBB, 0xBF};
+    std::size_t matched = 0;
+    while (matched < std::size(mark) && buf->sgetc() == mark[matched]) {
+        buf->sbumpc();
+        ++matched;
+    }
+    // Fewer bytes than the whole mark are text and go back (they are still in the buffer).
+    if (matched < std::size(mark))
+        while (matched > 0) buf->sputbackc(static_cast<char>(mark[--matched]));
+}
+
 void NxsToken::GetNextToken() {
     // A stream buffer may throw on a read error (a folder opened as a file, a device that
     // fails); that is the same read error as a stream in a bad state.
     try {
+        SkipByteOrderMark();
         ReadNextToken();
     } catch (const std::ios_base::failure&) {
         labileFlags = 0;
@@ -370,6 +387,7 @@ char NxsToken::PeekNextRawChar() {
     if (saved != '\0') return saved;
     int c = kEnd;
     try {
+        SkipByteOrderMark();
         if (buf) c = buf->sgetc();
     } catch (const std::ios_base::failure&) {
         ThrowReadError();
@@ -389,6 +407,7 @@ char NxsToken::GetNextRawCharAsToken() {
         saved = '\0';
     } else {
         try {
+            SkipByteOrderMark();
             ch = GetNextChar();
         } catch (const std::ios_base::failure&) {
             ThrowReadError();

@@ -145,6 +145,11 @@ private:
     void GetQuoted();
     void GetBracketed(char open, char close);
     void GetDoubleQuoted();
+    /// Passes over a UTF-8 byte-order mark at the start of the stream, once.
+    void SkipByteOrderMark() {
+        if (!startChecked) SkipStartMark();
+    }
+    void SkipStartMark();
 
     std::istream& in;
     std::streambuf* buf;
@@ -154,6 +159,8 @@ private:
     NxsString token;
     NxsString comment;
     char saved = '\0';
+    /// The start of the stream has been looked at for a byte-order mark.
+    bool startChecked = false;
     bool atEOF = false;
     bool atEOL = false;
     char special = '\0';

@@ -1,6 +1,7 @@
 // The EXEcute command: running a NEXUS file through the reader.
 
 #include <filesystem>
+#include <new>
 #include <optional>
 
 #include "engine/command/cspect.h"
@@ -93,9 +94,14 @@ bool CSpect::ReadFileKeepingData(const NxsString& fn, const std::function<bool()
             // file did before stays in effect; only a data block read in part is undone.
             if (done || spect.FailedBlock() == &spect) return;
             spect.RestoreBlocks(saved);
-            spect.alignmentFile = alignmentFile;
+            spect.alignmentFile = std::move(alignmentFile);
             if (spect.analysisPurges != purges) spect.PurgeAnalysis();
-            spect.sink.Line("The data are left as they were before \"" + fn + "\" was read.");
+            // This runs while an error unwinds, often one of exhausted memory: the note is the
+            // only thing here that needs memory, and must not end the program when it fails.
+            try {
+                spect.sink.Line("The data are left as they were before \"" + fn + "\" was read.");
+            } catch (const std::bad_alloc&) {
+            }
         }
     } transaction{*this, fn, SaveBlocks(), analysisPurges, alignmentFile};
     try {

@@ -11,6 +11,8 @@
 #   setup.sh         optional; run in the working folder before the run
 #   prefix           optional; a command that runs the binary, one word per line (such as
 #                    prlimit and its options, to run under a resource limit)
+#   memory_limit     optional; the address space the run may use, in KB (ulimit -v), unless
+#                    the build cannot start under it (the sanitizers reserve terabytes)
 #   expected.stdout  standard output, time stamps masked
 #   expected.stderr  standard error, time stamps and elapsed times masked
 #   expected.files/  optional; files the run must leave in the working folder
@@ -43,7 +45,13 @@ cd "$work" || exit 1
 if [ -f "$case_dir/setup.sh" ]; then
     SRC="$src" bash "$case_dir/setup.sh" || { echo "setup.sh failed"; exit 1; }
 fi
-timeout 120 "${prefix[@]}" "$bin" "${args[@]}" <"$input" >"$work/.stdout" 2>"$work/.stderr"
+limit=unlimited
+if [ -f "$case_dir/memory_limit" ] &&
+    (ulimit -v "$(cat "$case_dir/memory_limit")" && "$bin" --version) </dev/null >/dev/null 2>&1; then
+    limit=$(cat "$case_dir/memory_limit")
+fi
+(ulimit -v "$limit" && exec timeout 120 "${prefix[@]}" "$bin" "${args[@]}") <"$input" \
+    >"$work/.stdout" 2>"$work/.stderr"
 status=$?
 expected_status=0
 [ -f "$case_dir/expected.status" ] && expected_status=$(cat "$case_dir/expected.status")

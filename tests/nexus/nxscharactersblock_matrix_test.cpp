@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 
+#include "memory_limit.h"
 #include "nexus/nxscharactersblock.h"
 #include "nexus_test_reader.h"
 
@@ -361,16 +364,102 @@ TEST(NxsCharactersBlockMatrix, TruncatedAndGarbledFilesFailCleanly) {
     }
 }
 
-TEST(NxsCharactersBlockMatrix, MatricesTooLargeForMemoryAreRefused) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer refuses such allocations by ending the process";
-#endif
+// Sizes a file declares cost nothing until data fill them: a matrix that ends early fails at
+// once with the error of what it holds, and the report shows what was read, whatever NTAX and
+// NCHAR say. Run under a limit on the address space, which a lazily granted allocation of
+// the declared size would exceed.
+TEST(NxsCharactersBlockMatrix, DeclaredSizesCostNothingUntilTheDataFillThem) {
+    if (!testing::kCanLimitAddressSpace)
+        GTEST_SKIP() << "the sanitizers cannot run under an address-space limit";
+    const std::string big = "2147483647";
+    const std::string dna = "begin data; dimensions ntax=2 nchar=" + big + "; format datatype=dna";
+    const struct {
+        std::string text;
+        std::string error; // "" when the block is read; a prefix when it ends in "..."
+    } cases[] = {
+        {dna + "; eliminate 8; matrix a ACGT ;",
+         "State specified (;) for taxon 1, character 5, not found in list of valid symbols"},
+        {"begin data; dimensions ntax=" + big + " nchar=" + big +
+             "; format datatype=dna; matrix a ACGT;",
+         "State specified (;) for taxon 1, character 5, not found in list of valid symbols"},
+        {"begin data; dimensions ntax=" + big + " nchar=2; format datatype=dna; matrix a AC b GT ;",
+         "Unexpected ; (after only 0 characters were read)"},
+        {dna + " interleave; matrix\na ACGT\nb ACGT\n;",
+         "Unexpected ; (after only 4 characters were read)"},
+        {TaxaBlock("a b") + "begin characters; dimensions nchar=" + big +
+             "; format datatype=dna transpose nolabels; matrix AC GT ;",
+         "State specified (;) for taxon 1, character 3, not found in list of valid symbols"},
+        {dna + "; charstatelabels " + big + " last / p q; matrix a A", "Unexpected end of file "
+                                                                       "encountered"},
+        {dna + "; charlabels first second; end;", ""},
+        {"begin data; dimensions ntax=2 nchar=" + big + "; statelabels " + big + " p q; end;", ""},
+        {dna + "; eliminate 2-" + big + ";", "..."},
+    };
+    EXPECT_EXIT(
+        {
+            testing::LimitAddressSpace(std::size_t{256} << 20);
+            bool ok = true;
+            for (const auto& c : cases) {
+                TestReader r;
+                r.Run(c.text);
+                const bool prefix = c.error == "...";
+                // A huge ELIMINATE is refused for the memory its set would need, up front or
+                // when the limit is met.
+                const bool errorOk =
+                    prefix
+                        ? r.error.rfind("The range 2-" + big + " holds", 0) == 0 ||
+                              r.error.rfind("Not enough memory for the ELIMINATE command", 0) == 0
+                        : r.error == c.error;
+                NxsCharactersBlock& b = r.data.IsEmpty() ? r.characters : r.data;
+                const std::string report = TestReader::Report(b);
+                if (!errorOk || report.size() > 4096) {
+                    std::fprintf(stderr, "%s\nerror: %s\nreport: %.400s\n", c.text.c_str(),
+                                 r.error.c_str(), report.c_str());
+                    ok = false;
+                }
+            }
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    // Memory that runs out is the error of what needed it, with what that needs: the matrix
+    // (two rows of 20,000,000 cells; the second would not fit), or a command.
+    std::string row;
+    for (int k = 0; k < 20000; ++k) row += " " + std::string(1000, 'A');
+    const std::string matrix = "begin data; dimensions ntax=2 nchar=20000000; format datatype=dna;"
+                               "matrix a" +
+                               row + " b" + row + "; end;";
+    EXPECT_EXIT(
+        {
+            TestReader r;
+            std::istringstream in("#NEXUS\n" + matrix);
+            NxsToken token(in);
+            testing::LimitAddressSpace(std::size_t{28} << 20);
+            r.Execute(token);
+            const bool matrixRefused =
+                r.error == "Not enough memory for the matrix of 2 taxa and 20000000 characters: it "
+                           "needs about 38.1 MB of memory. Read fewer taxa or characters, or use a "
+                           "machine with more memory.";
+            r.Run("begin data; dimensions ntax=2 nchar=10000000; eliminate 1-10000000; end;");
+            const bool commandRefused =
+                r.error == "Not enough memory for the ELIMINATE command of the DATA block. Close "
+                           "other programs to free memory, or read a smaller data set.";
+            std::fprintf(stderr, "%s\n", r.error.c_str());
+            std::exit(matrixRefused && commandRefused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+
+    // What the report shows of labels without a matrix: the labels given, by their numbers.
     TestReader r;
-    r.Run("begin data; dimensions ntax=2147483647 nchar=2147483647; format datatype=dna;"
-          "matrix a ACGT;");
-    EXPECT_EQ(r.error, "Not enough memory to store a matrix of 2147483647 taxa and 2147483647 "
-                       "characters");
-    EXPECT_FALSE(r.data.HasMatrix());
+    ASSERT_TRUE(r.Run(dna + "; charstatelabels " + big + " last / p q; end;")) << r.error;
+    EXPECT_NE(TestReader::Report(r.data).find("labels:\n\t" + big + "\tlast\n\t\tp\n\t\tq\n"),
+              std::string::npos);
+    EXPECT_EQ(r.data.CharLabelToNumber("last"), 2147483647u);
+    ASSERT_TRUE(r.Run(dna + "; statelabels " + big + " p q; end;")) << r.error;
+    EXPECT_NE(TestReader::Report(r.data).find("\t" + big + "\tCharacter " + big + "\n\t\tp\n"),
+              std::string::npos);
+    EXPECT_EQ(r.data.CharLabelToNumber("Character " + big), 2147483647u);
+    EXPECT_EQ(r.data.CharLabelToNumber("Character 0"), 0u);
 }
 
 } // namespace

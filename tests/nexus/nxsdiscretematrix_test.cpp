@@ -71,7 +71,7 @@ TEST(NxsDiscreteMatrix, CellsTheByteCannotHoldGoToTheSideTable) {
         EXPECT_EQ(m.GetDatum(1, j), Set({j, j + 1, j + 2}, j % 2 == 0)) << j;
     }
     EXPECT_EQ(m.GetState(0, 0, 0), 300u);
-    EXPECT_EQ(m.GetCode(m.CellIndex(1, n - 1)), NxsDiscreteMatrix::kSideCode);
+    EXPECT_EQ(m.GetCode(1, n - 1), NxsDiscreteMatrix::kSideCode);
 
     // Copying and overwriting a side-table cell keep it consistent.
     m.CopyStatesFromFirstTaxon(1, 0);

@@ -261,7 +261,8 @@ TEST(NxsDistancesBlock, TaxlabelsAppendToASharedTaxaBlock) {
 }
 
 TEST(NxsDistancesBlock, ReportNeverReadsPastTheLabelsThatExist) {
-    // A matrix cut short after two of its three new taxa.
+    // A matrix cut short after two of its three new taxa: the rows read are shown, the
+    // third, which holds nothing, is not.
     NxsTaxaBlock taxa;
     NxsDistancesBlock b(&taxa);
     EXPECT_EQ(readBlock(b, "; dimensions newtaxa ntax=3; matrix\np 0\nq 1 0\n"),
@@ -269,15 +270,13 @@ TEST(NxsDistancesBlock, ReportNeverReadsPastTheLabelsThatExist) {
     EXPECT_EQ(taxa.GetNumTaxonLabels(), 2u);
     EXPECT_EQ(report(b), "\nDISTANCES block contains 3 taxa\n" + std::string(kHeaderLower) +
                              "                   p     0.00000\n"
-                             "                   q     1.00000     0.00000\n"
-                             "                               ?           ?           ?\n");
+                             "                   q     1.00000     0.00000\n");
 
     // The taxa block emptied by another block after the matrix was read.
     taxa.Reset();
     EXPECT_EQ(report(b), "\nDISTANCES block contains 3 taxa\n" + std::string(kHeaderLower) +
                              "                         0.00000\n"
-                             "                         1.00000     0.00000\n"
-                             "                               ?           ?           ?\n");
+                             "                         1.00000     0.00000\n");
 }
 
 TEST(NxsDistancesBlock, ADimensionsAfterTheMatrixDoesNotResizeIt) {

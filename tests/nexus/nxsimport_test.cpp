@@ -592,6 +592,24 @@ TEST(NxsImport, LettersThatContradictTheDataType) {
     }
 }
 
+TEST(NxsImport, AByteOrderMarkBeforeTheFileIsPassedOver) {
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        sourceFormatEnum format;
+        std::string text;
+        const char* answers;
+    } cases[] = {
+        {fasta_format, ">a\nACGT\n>b\nACGA\n", ""},
+        {phylip_format, "2 4\na ACGT\nb ACGA\n", ""},
+        {clustal_format, "CLUSTAL W\n\na ACGT\nb ACGA\n", "2\n4\n"},
+    };
+    for (const auto& c : cases) {
+        Importer r;
+        ASSERT_TRUE(r.Run(mark + c.text, c.format, c.answers)) << c.text << r.error;
+        EXPECT_EQ(r.Matrix(), (Rows{"a:ACGT", "b:ACGA"})) << c.text;
+    }
+}
+
 TEST(NxsImport, ReplacesTheTaxaAndLeavesNexusReadingAsItWas) {
     Importer r;
     ASSERT_TRUE(r.Run(kTwoBlocks, clustal_format, "2 14")) << r.error;

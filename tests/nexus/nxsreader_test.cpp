@@ -142,6 +142,9 @@ TEST_F(NxsReaderTest, FileWithoutHeaderOrWithHeaderOnly) {
               (Log{"error Expecting #NEXUS to be the first token in the file, but found  "
                    "instead @1:1"}));
     EXPECT_EQ(reader.run("#NEXUS"), (Log{"starting", "stopping"}));
+    // A UTF-8 byte-order mark before the header is no part of the text.
+    EXPECT_EQ(reader.run("\xEF\xBB\xBF#NEXUS\nbegin one; word a; end;"),
+              (Log{"starting", "entering ONE", "exiting ONE", "stopping"}));
     // End of input right after "[" fails on the very first token: reported without a place.
     EXPECT_EQ(reader.run("["), (Log{"error Unexpected end of file inside comment @0:0"}));
 }

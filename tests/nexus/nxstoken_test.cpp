@@ -321,6 +321,31 @@ TEST(NxsToken, RawAccess) {
     EXPECT_EQ(token.GetToken(), "c");
 }
 
+TEST(NxsToken, AByteOrderMarkAtTheStartIsPassedOver) {
+    // Whichever read comes first; only the whole mark, and only at the start.
+    const auto first = [](const std::string& text, int how) {
+        std::istringstream in(text);
+        NxsToken token(in);
+        if (how == 0) token.GetNextToken();
+        if (how == 1) return std::string(1, token.PeekNextRawChar());
+        if (how == 2) token.GetNextRawCharAsToken();
+        return std::string(token.GetToken());
+    };
+    for (int how = 0; how < 3; ++how) {
+        EXPECT_EQ(first("\xEF\xBB\xBF#NEXUS", how), how == 0 ? "#NEXUS" : "#") << how;
+        EXPECT_EQ(first("\xEF\xBBx", how), how == 0 ? "\xEF\xBBx" : "\xEF") << how;
+    }
+    std::istringstream in("\xEF\xBB\xBF"
+                          "a \xEF\xBB\xBF"
+                          "b");
+    NxsToken token(in);
+    token.GetNextToken();
+    EXPECT_EQ(token.GetToken(), "a");
+    token.GetNextToken();
+    EXPECT_EQ(token.GetToken(), "\xEF\xBB\xBF"
+                                "b");
+}
+
 TEST(NxsToken, UnreadableStream) {
     std::ifstream missing("/nonexistent/loxa/file.nex");
     NxsToken token(missing);
