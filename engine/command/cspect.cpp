@@ -149,12 +149,21 @@ void CSpect::HandleNextCommand() {
     } catch (const InternalError& x) {
         sink.Error(std::string("\n") + x.what() + "\n");
     } catch (const std::bad_alloc&) {
-        sink.Error("\nError: There is not enough memory for this command; it has been "
-                   "abandoned.\n");
+        sink.Error("\nError: There is not enough memory for the command \"" + CommandWord() +
+                   "\"; it has been abandoned. Close other programs to free "
+                   "memory, or work on a smaller data set.\n");
     } catch (const std::exception& x) {
         sink.Error(std::string("\nError: ") + x.what() + "\n");
     }
     sink.Flush();
+}
+
+std::string CSpect::CommandWord() const {
+    // next_command is ";<command>;end;" with the typed text in the middle.
+    const std::size_t begin = next_command.find_first_not_of("; \t\r\n");
+    if (begin == std::string::npos) return {};
+    const std::size_t end = next_command.find_first_of("; \t\r\n=", begin);
+    return next_command.substr(begin, end - begin);
 }
 
 unsigned CSpect::CharLabelToNumber(NxsString) {

@@ -94,6 +94,8 @@ public:
      * (no memory) are reported and end the command, not the program.
      */
     void HandleNextCommand();
+    /// The first word of the command being handled, to name it in an error.
+    std::string CommandWord() const;
 
     /// Where the interpreter, the analysis and everything they run report.
     MessageSink& Sink() { return sink; }
