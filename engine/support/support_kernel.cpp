@@ -342,33 +342,49 @@ void CSupportKernel::Scan(std::span<Job> batch, bool apply) {
                            results.data());
             const unsigned lanes = index.ChunkLanes(c);
             const std::uint32_t firstEntry = index.ChunkEntry(c);
+            std::uint64_t valid[SIMD_WORDS];
+            for (unsigned w = 0; w < SIMD_WORDS; ++w) {
+                const unsigned left = lanes > w * 64 ? lanes - w * 64 : 0;
+                valid[w] = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+            }
             for (std::size_t i = 0; i < tests.size(); ++i) {
                 const LaneResult& r = results[i];
                 Job& job = batch[testJob[i]];
-                for (unsigned w = 0; w < SIMD_WORDS && w * 64 < lanes; ++w) {
-                    const unsigned left = lanes - w * 64;
-                    const std::uint64_t valid =
-                        left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
-                    for (std::uint64_t hit = (r.ig[w] | r.og[w]) & valid; hit; hit &= hit - 1) {
-                        const unsigned lane = w * 64 + static_cast<unsigned>(std::countr_zero(hit));
+                if (job.overflowed) continue;
+                std::uint64_t lanesHit[SIMD_WORDS];
+                unsigned numHits = 0;
+                for (unsigned w = 0; w < SIMD_WORDS; ++w) {
+                    lanesHit[w] = (r.ig[w] | r.og[w]) & valid[w];
+                    numHits += static_cast<unsigned>(std::popcount(lanesHit[w]));
+                }
+                if (numHits == 0) continue;
+                // The hits are written in place, the room for them made first.
+                Hit* out = chunkHits;
+                if (!apply) {
+                    batchHits += numHits;
+                    if (batchHits > bounds.batchHits) {
+                        batchHits -= job.hits.size() + numHits;
+                        job.overflowed = true;
+                        std::vector<Hit>().swap(job.hits);
+                        continue;
+                    }
+                    job.hits.resize(job.hits.size() + numHits);
+                    out = job.hits.data() + job.hits.size() - numHits;
+                }
+                Hit* next = out;
+                for (unsigned w = 0; w < SIMD_WORDS; ++w) {
+                    for (std::uint64_t hit = lanesHit[w]; hit; hit &= hit - 1) {
+                        const unsigned b = static_cast<unsigned>(std::countr_zero(hit));
+                        const unsigned lane = w * 64 + b;
                         const unsigned count = LaneCount(r.slices[0], tests[i].numSlices, lane);
                         const unsigned inIg = job.countIg ? count : s - count;
-                        const std::uint64_t bit = std::uint64_t{1} << (lane % 64);
-                        const unsigned sides =
-                            ((r.ig[w] & bit) ? HIT_IG : 0) | ((r.og[w] & bit) ? HIT_OG : 0);
-                        const Hit found{firstEntry + lane, inIg | (s - inIg) << 9 | sides << 18};
-                        if (apply) {
-                            ApplyHit(job, found);
-                        } else if (!job.overflowed) {
-                            job.hits.push_back(found);
-                            if (++batchHits > bounds.batchHits) {
-                                batchHits -= job.hits.size();
-                                job.overflowed = true;
-                                std::vector<Hit>().swap(job.hits);
-                            }
-                        }
+                        const unsigned sides = static_cast<unsigned>(r.ig[w] >> b & 1) * HIT_IG |
+                                               static_cast<unsigned>(r.og[w] >> b & 1) * HIT_OG;
+                        *next++ = {firstEntry + lane, inIg | (s - inIg) << 9 | sides << 18};
                     }
                 }
+                if (apply)
+                    for (const Hit* h = out; h < next; ++h) ApplyHit(job, *h);
             }
         }
     }

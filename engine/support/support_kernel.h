@@ -206,6 +206,8 @@ private:
     std::vector<LaneTest> tests;
     std::vector<unsigned> testJob;
     std::vector<LaneResult> results;
+    /// The hits of one chunk for a split whose hits are applied at once.
+    Hit chunkHits[SupportIndex::LANES];
     /// The positions the consensus filter reads: the ingroup's only, then those of both
     /// sides, then the outgroup's only.
     std::vector<Column> columns;
