@@ -139,13 +139,12 @@ struct CWeightedSupport::Scratch {
     std::vector<std::uint32_t> longLimits;
     std::vector<std::uint16_t> shortMatches;
     std::vector<std::uint16_t> shortLimits;
-    /// Per side column, and per replicate: the compact taxa that match, that exceed.
+    /// Per side column: the compact taxa that match.
     std::vector<std::uint64_t> compactMatch;
-    std::vector<std::uint64_t> exceeding;
-    /// The distinct sets of exceeding taxa (words each) and, per set, a byte per replicate:
-    /// 0xFF for the replicates in which exactly these taxa exceed.
-    std::vector<std::uint64_t> groupSets;
-    std::vector<std::uint8_t> groupMembers;
+    /// The compact taxa that exceed in some replicate and, per compact taxon, a byte per
+    /// replicate: 0xFF for the replicates in which it exceeds.
+    std::vector<std::uint64_t> exceedingSomewhere;
+    std::vector<std::uint8_t> exceedingIn;
 
     /// The pairwise method: each column's letters in the order ingroup, outgroup
     /// (numDistCharacters for none), and per pair of an ingroup and an outgroup taxon its
@@ -461,7 +460,8 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
             s.limitIg[r] = static_cast<std::uint32_t>(std::floor(limIg * m));
             s.limitOg[r] = static_cast<std::uint32_t>(std::floor(limOg * m));
         }
-        s.exceeding.assign(std::size_t{numReps} * words, 0);
+        s.exceedingSomewhere.assign(words, 0);
+        s.exceedingIn.assign(numCompact * stride, 0);
         // Each taxon's matches in every replicate, and which exceed their limit; no count
         // exceeds the mask size, so when that fits 16 bits the counts do too, and twice as
         // many are added at a time.
@@ -487,9 +487,9 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
                 for (unsigned r = 0; r < stride; ++r) exceeds |= m[r] > limit[r];
                 if (!exceeds) continue;
                 found = true;
-                for (unsigned r = 0; r < numReps; ++r)
-                    if (m[r] > limit[r])
-                        s.exceeding[r * words + u / 64] |= std::uint64_t{1} << (u % 64);
+                s.exceedingSomewhere[u / 64] |= std::uint64_t{1} << (u % 64);
+                std::uint8_t* in = s.exceedingIn.data() + u * stride;
+                for (unsigned r = 0; r < numReps; ++r) in[r] = m[r] > limit[r] ? 0xFF : 0;
             }
             return found;
         };
@@ -497,35 +497,22 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
                              ? findExceeding(s.shortMatches, s.shortLimits)
                              : findExceeding(s.taxonMatches, s.longLimits);
         if (!any) continue;
-        // Most replicates share a few sets of exceeding taxa: each set is tested against each
-        // column once, and marks the column in all replicates that have that set.
-        s.groupSets.clear();
-        s.groupMembers.clear();
-        for (unsigned r = 0; r < numReps; ++r) {
-            const std::uint64_t* e = s.exceeding.data() + std::size_t{r} * words;
-            if (std::all_of(e, e + words, [](std::uint64_t x) { return x == 0; })) continue;
-            std::size_t g = 0;
-            const std::size_t numGroups = s.groupSets.size() / words;
-            while (g < numGroups && !std::equal(e, e + words, s.groupSets.data() + g * words)) ++g;
-            if (g == numGroups) {
-                s.groupSets.insert(s.groupSets.end(), e, e + words);
-                s.groupMembers.resize(s.groupMembers.size() + stride, 0);
-            }
-            s.groupMembers[g * stride + r] = 0xFF;
-        }
+        // A column is withdrawn in the replicates in which one of its matching taxa exceeds:
+        // few of them exceed anywhere, and their replicates are marked together.
         std::uint8_t* flags = Withdrawals(s, side);
-        for (std::size_t g = 0; g < s.groupSets.size() / words; ++g) {
-            const std::uint64_t* e = s.groupSets.data() + g * words;
-            const std::uint8_t* members = s.groupMembers.data() + g * stride;
-            for (std::size_t j = 0; j < s.sideCols.size(); ++j) {
-                const std::uint64_t* cm = s.compactMatch.data() + j * words;
-                std::uint64_t hit = 0;
-                for (std::size_t x = 0; x < words; ++x) hit |= cm[x] & e[x];
-                if (!hit) continue;
-                s.withdrawnSomewhere[s.sideCols[j]] = 1;
-                std::uint8_t* f = flags + std::size_t{s.sideCols[j]} * stride;
-                for (unsigned r = 0; r < stride; ++r) f[r] |= members[r];
+        for (std::size_t j = 0; j < s.sideCols.size(); ++j) {
+            const std::uint64_t* cm = s.compactMatch.data() + j * words;
+            std::uint8_t* f = flags + std::size_t{s.sideCols[j]} * stride;
+            bool hit = false;
+            for (std::size_t x = 0; x < words; ++x) {
+                for (std::uint64_t bits = cm[x] & s.exceedingSomewhere[x]; bits; bits &= bits - 1) {
+                    const std::size_t u = x * 64 + static_cast<unsigned>(std::countr_zero(bits));
+                    const std::uint8_t* in = s.exceedingIn.data() + u * stride;
+                    for (unsigned r = 0; r < stride; ++r) f[r] |= in[r];
+                    hit = true;
+                }
             }
+            if (hit) s.withdrawnSomewhere[s.sideCols[j]] = 1;
         }
     }
 }

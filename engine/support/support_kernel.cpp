@@ -84,74 +84,105 @@ private:
     unsigned best = 0;
 };
 
+/// The set of the taxa among @p present that carry the letter @p code of a record.
+template <unsigned W>
+inline void LetterSet(const std::uint64_t* rec, unsigned planes, const std::uint64_t* present,
+                      unsigned code, std::uint64_t* out) {
+    for (unsigned w = 0; w < W; ++w) out[w] = present[w];
+    for (unsigned b = 0; b < planes; ++b) {
+        const std::uint64_t flip = (code >> b & 1) ? 0 : ~std::uint64_t{0};
+        for (unsigned w = 0; w < W; ++w) out[w] &= rec[b * W + w] ^ flip;
+    }
+}
+
+/// No consensus letter.
+constexpr int NO_CONSENSUS = -1;
+
 /**
- * The match vectors of the consensus method at the positions of one side: per position, the
- * taxa of the own group that carry the other group's consensus letter and those of the other
- * group that carry the own group's, with W words per taxon set known at compile time.
+ * Whether the consensus of a group of @p n taxa with the minimum @p minimum follows from one
+ * letter, of code @p code, that @p count of them carry: a letter carried by more than half of
+ * the group is its most frequent; it is the consensus when it reaches the minimum.
  */
-template <class Touch> struct ConsensusMatchesT {
+bool ConsensusFromLetter(unsigned count, unsigned code, unsigned n, unsigned minimum, int& cons) {
+    if (2 * count <= n) return false;
+    cons = count >= minimum ? static_cast<int>(code) : NO_CONSENSUS;
+    return true;
+}
+
+/**
+ * The match vectors of the consensus method: per column, the ingroup taxa that carry the
+ * outgroup's consensus letter and the outgroup taxa that carry the ingroup's, with W words per
+ * taxon set known at compile time.
+ */
+template <class Column> struct ConsensusMatchesT {
     const SupportIndex& index;
-    const std::uint64_t* own;
-    const std::uint64_t* other;
-    unsigned numOwn;
-    unsigned numOther;
-    unsigned minOwn;
-    unsigned minOther;
+    const std::uint64_t* ig;
+    const std::uint64_t* og;
+    unsigned numIg;
+    unsigned numOg;
+    unsigned minIg;
+    unsigned minOg;
     const std::uint64_t* taxaMask;
     /// Room for the letter sets of one position.
     std::uint64_t* sets;
 
-    template <unsigned W> void Run(std::span<const Touch> touched, std::uint64_t* match) const {
-        const std::size_t m = touched.size();
+    template <unsigned W> void Run(std::span<const Column> columns, std::uint64_t* match) const {
+        const std::size_t m = columns.size();
         for (std::size_t j = 0; j < m; ++j, match += SIMD_WORDS) {
-            if (j + PREFETCH_AHEAD < m) index.PrefetchRecord(touched[j + PREFETCH_AHEAD].letters);
-            const Touch& t = touched[j];
-            const std::uint64_t* rec = index.RecordOf(t.letters);
-            const unsigned planes = SupportIndex::Planes(t.letters);
-            const bool absent = SupportIndex::HasAbsentTaxa(t.letters);
+            if (j + PREFETCH_AHEAD < m) index.PrefetchRecord(columns[j + PREFETCH_AHEAD].letters);
+            const Column& c = columns[j];
+            const std::uint64_t* rec = index.RecordOf(c.letters);
+            const unsigned planes = SupportIndex::Planes(c.letters);
+            const bool absent = SupportIndex::HasAbsentTaxa(c.letters);
             const std::uint64_t* present = absent ? rec + planes * W : taxaMask;
-            const unsigned numCodes = 1u << planes;
-            DecodeLetters(rec, planes, W, present, sets);
             // The consensus of a group is its most frequent letter when no other letter is as
-            // frequent and it reaches the group's minimum (CSequences::ConsensusIndex); letters
-            // that do not occur at the position cannot be the most frequent.
-            //
-            // A letter that covers more than half of the own group is its most frequent,
-            // whatever other letters qualify there too: the first letter that set the
-            // status usually does.
-            const bool ownKnown = 2 * t.ownCount > numOwn;
-            Consensus consOwn;
-            Consensus consOther;
-            // Without absent taxa, the other group's taxa of the last code are those of no
-            // other code.
-            unsigned otherLeft = numOther;
-            for (unsigned code = 0; code < numCodes; ++code) {
-                const std::uint64_t* set = sets + code * SIMD_WORDS;
-                unsigned inOther = 0;
-                if (!absent && code + 1 == numCodes) {
-                    inOther = otherLeft;
-                } else {
-                    for (unsigned w = 0; w < W; ++w)
-                        inOther += static_cast<unsigned>(std::popcount(set[w] & other[w]));
-                    otherLeft -= inOther;
+            // frequent and it reaches the group's minimum (CSequences::ConsensusIndex). The
+            // first letter that set a side's status usually covers more than half of the
+            // side's group, which settles that group's consensus without counting.
+            int igCons = NO_CONSENSUS;
+            int ogCons = NO_CONSENSUS;
+            const bool igKnown = ConsensusFromLetter(c.igCount, c.igCode, numIg, minIg, igCons);
+            const bool ogKnown = ConsensusFromLetter(c.ogCount, c.ogCode, numOg, minOg, ogCons);
+            std::uint64_t igSet[W];
+            std::uint64_t ogSet[W];
+            const std::uint64_t* igConsSet = igSet;
+            const std::uint64_t* ogConsSet = ogSet;
+            if (igKnown && ogKnown) {
+                if (igCons >= 0) LetterSet<W>(rec, planes, present, igCons, igSet);
+                if (ogCons >= 0) LetterSet<W>(rec, planes, present, ogCons, ogSet);
+            } else {
+                const unsigned numCodes = 1u << planes;
+                DecodeLetters(rec, planes, W, present, sets);
+                Consensus countIg;
+                Consensus countOg;
+                // Without absent taxa, a group's taxa of the last code are those of no other
+                // code; letters that do not occur at the position cannot be the most frequent.
+                unsigned igLeft = numIg;
+                unsigned ogLeft = numOg;
+                for (unsigned code = 0; code < numCodes; ++code) {
+                    const std::uint64_t* set = sets + code * SIMD_WORDS;
+                    const bool last = !absent && code + 1 == numCodes;
+                    const auto count = [&](const std::uint64_t* group, unsigned& left) {
+                        if (last) return left;
+                        unsigned n = 0;
+                        for (unsigned w = 0; w < W; ++w)
+                            n += static_cast<unsigned>(std::popcount(set[w] & group[w]));
+                        left -= n;
+                        return n;
+                    };
+                    if (!igKnown) countIg.Add(code, count(ig, igLeft));
+                    if (!ogKnown) countOg.Add(code, count(og, ogLeft));
                 }
-                consOther.Add(code, inOther);
-                if (!ownKnown) {
-                    unsigned inOwn = 0;
-                    for (unsigned w = 0; w < W; ++w)
-                        inOwn += static_cast<unsigned>(std::popcount(set[w] & own[w]));
-                    consOwn.Add(code, inOwn);
-                }
+                if (!igKnown)
+                    igCons = countIg.Found(minIg) ? static_cast<int>(countIg.Code()) : NO_CONSENSUS;
+                if (!ogKnown)
+                    ogCons = countOg.Found(minOg) ? static_cast<int>(countOg.Code()) : NO_CONSENSUS;
+                if (igCons >= 0) igConsSet = sets + igCons * SIMD_WORDS;
+                if (ogCons >= 0) ogConsSet = sets + ogCons * SIMD_WORDS;
             }
-            if (ownKnown) consOwn.Add(t.code, t.ownCount);
-            if (consOther.Found(minOther)) {
-                const std::uint64_t* set = sets + consOther.Code() * SIMD_WORDS;
-                for (unsigned w = 0; w < W; ++w) match[w] |= set[w] & own[w];
-            }
-            if (consOwn.Found(minOwn)) {
-                const std::uint64_t* set = sets + consOwn.Code() * SIMD_WORDS;
-                for (unsigned w = 0; w < W; ++w) match[w] |= set[w] & other[w];
-            }
+            for (unsigned w = 0; w < W; ++w)
+                match[w] = (ogCons >= 0 ? ogConsSet[w] & ig[w] : 0) |
+                           (igCons >= 0 ? igConsSet[w] & og[w] : 0);
         }
     }
 };
@@ -311,33 +342,49 @@ void CSupportKernel::Scan(std::span<Job> batch, bool apply) {
                            results.data());
             const unsigned lanes = index.ChunkLanes(c);
             const std::uint32_t firstEntry = index.ChunkEntry(c);
+            std::uint64_t valid[SIMD_WORDS];
+            for (unsigned w = 0; w < SIMD_WORDS; ++w) {
+                const unsigned left = lanes > w * 64 ? lanes - w * 64 : 0;
+                valid[w] = left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
+            }
             for (std::size_t i = 0; i < tests.size(); ++i) {
                 const LaneResult& r = results[i];
                 Job& job = batch[testJob[i]];
-                for (unsigned w = 0; w < SIMD_WORDS && w * 64 < lanes; ++w) {
-                    const unsigned left = lanes - w * 64;
-                    const std::uint64_t valid =
-                        left >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << left) - 1;
-                    for (std::uint64_t hit = (r.ig[w] | r.og[w]) & valid; hit; hit &= hit - 1) {
-                        const unsigned lane = w * 64 + static_cast<unsigned>(std::countr_zero(hit));
+                if (job.overflowed) continue;
+                std::uint64_t lanesHit[SIMD_WORDS];
+                unsigned numHits = 0;
+                for (unsigned w = 0; w < SIMD_WORDS; ++w) {
+                    lanesHit[w] = (r.ig[w] | r.og[w]) & valid[w];
+                    numHits += static_cast<unsigned>(std::popcount(lanesHit[w]));
+                }
+                if (numHits == 0) continue;
+                // The hits are written in place, the room for them made first.
+                Hit* out = chunkHits;
+                if (!apply) {
+                    batchHits += numHits;
+                    if (batchHits > bounds.batchHits) {
+                        batchHits -= job.hits.size() + numHits;
+                        job.overflowed = true;
+                        std::vector<Hit>().swap(job.hits);
+                        continue;
+                    }
+                    job.hits.resize(job.hits.size() + numHits);
+                    out = job.hits.data() + job.hits.size() - numHits;
+                }
+                Hit* next = out;
+                for (unsigned w = 0; w < SIMD_WORDS; ++w) {
+                    for (std::uint64_t hit = lanesHit[w]; hit; hit &= hit - 1) {
+                        const unsigned b = static_cast<unsigned>(std::countr_zero(hit));
+                        const unsigned lane = w * 64 + b;
                         const unsigned count = LaneCount(r.slices[0], tests[i].numSlices, lane);
                         const unsigned inIg = job.countIg ? count : s - count;
-                        const std::uint64_t bit = std::uint64_t{1} << (lane % 64);
-                        const unsigned sides =
-                            ((r.ig[w] & bit) ? HIT_IG : 0) | ((r.og[w] & bit) ? HIT_OG : 0);
-                        const Hit found{firstEntry + lane, inIg | (s - inIg) << 9 | sides << 18};
-                        if (apply) {
-                            ApplyHit(job, found);
-                        } else if (!job.overflowed) {
-                            job.hits.push_back(found);
-                            if (++batchHits > bounds.batchHits) {
-                                batchHits -= job.hits.size();
-                                job.overflowed = true;
-                                std::vector<Hit>().swap(job.hits);
-                            }
-                        }
+                        const unsigned sides = static_cast<unsigned>(r.ig[w] >> b & 1) * HIT_IG |
+                                               static_cast<unsigned>(r.og[w] >> b & 1) * HIT_OG;
+                        *next++ = {firstEntry + lane, inIg | (s - inIg) << 9 | sides << 18};
                     }
                 }
+                if (apply)
+                    for (const Hit* h = out; h < next; ++h) ApplyHit(job, *h);
             }
         }
     }
@@ -417,15 +464,10 @@ void CSupportKernel::Mark(Side& side, const SupportIndex::Pair& pair, unsigned o
 }
 
 void CSupportKernel::Filter(const SupportParameters& par, const Job& job) {
-    const double simIgToOg = par.vorura.max_sim_ing_to_outg;
-    const double simOgToIg = par.vorura.max_sim_outg_to_ing;
     // Each withdrawal rests on the masks and the sequences alone, never on an earlier
     // withdrawal, so the comparisons can be made in any order: here position by position.
     if (par.vorura.seqSimilarityMethod == CVorura_Parameters::seqSimilarityMethod_consensus) {
-        FilterByConsensus(ig, job.ingroup, job.outgroup, simIgToOg, simOgToIg,
-                          par.consensusThreshold);
-        FilterByConsensus(og, job.outgroup, job.ingroup, simIgToOg, simOgToIg,
-                          par.consensusThreshold);
+        FilterByConsensus(par, job);
     } else {
         order.clear();
         for (const std::uint64_t* group : {job.ingroup, job.outgroup})
@@ -433,25 +475,62 @@ void CSupportKernel::Filter(const SupportParameters& par, const Job& job) {
                 for (std::uint64_t x = group[w]; x; x &= x - 1)
                     order.push_back(w * 64 + static_cast<unsigned>(std::countr_zero(x)));
         // The pairwise method takes MaxSimIgToOg for both sides.
-        FilterPairwise(ig, job, simIgToOg);
-        FilterPairwise(og, job, simIgToOg);
+        FilterPairwise(ig, job, par.vorura.max_sim_ing_to_outg);
+        FilterPairwise(og, job, par.vorura.max_sim_ing_to_outg);
     }
 }
 
-void CSupportKernel::FilterByConsensus(Side& side, const std::uint64_t* own,
-                                       const std::uint64_t* other, double ownLimit,
-                                       double otherLimit, double threshold) {
-    const std::size_t m = side.touched.size();
-    if (!CanWithdraw(ownLimit, m) && !CanWithdraw(otherLimit, m)) return;
-    const unsigned minOwn = CSequences::ConsensusMinimum(CountOf(own), threshold);
-    const unsigned minOther = CSequences::ConsensusMinimum(CountOf(other), threshold);
+void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& job) {
+    const double simIgToOg = par.vorura.max_sim_ing_to_outg;
+    const double simOgToIg = par.vorura.max_sim_outg_to_ing;
+    const std::size_t mIg = ig.touched.size();
+    const std::size_t mOg = og.touched.size();
+    const bool igOn = CanWithdraw(simIgToOg, mIg) || CanWithdraw(simOgToIg, mIg);
+    const bool ogOn = CanWithdraw(simIgToOg, mOg) || CanWithdraw(simOgToIg, mOg);
+    if (!igOn && !ogOn) return;
+    // The columns: the ingroup's positions, those of both sides at the end of them, then the
+    // outgroup's only; each side's columns lie together.
+    if (ogLetter.size() < status.size()) ogLetter.resize(status.size());
+    columns.resize(mIg);
+    for (const Touch& t : og.touched) {
+        if (status[t.position] & 0xF)
+            ogLetter[t.position] = t.code | std::uint32_t{t.ownCount} << 8;
+        else
+            columns.push_back({t.position, t.letters, 0, t.ownCount, 0, t.code});
+    }
+    std::size_t igOnly = 0;
+    std::size_t shared = mIg;
+    for (const Touch& t : ig.touched) {
+        if (status[t.position] >> 4) {
+            const std::uint32_t o = ogLetter[t.position];
+            columns[--shared] = {t.position, t.letters,
+                                 t.ownCount, static_cast<std::uint16_t>(o >> 8),
+                                 t.code,     static_cast<std::uint8_t>(o)};
+        } else {
+            columns[igOnly++] = {t.position, t.letters, t.ownCount, 0, t.code, 0};
+        }
+    }
+    // The ingroup's columns are [0, mIg), the outgroup's [igOnly, n).
+    const std::size_t n = columns.size();
+    const std::size_t lo = igOn ? 0 : igOnly;
+    const std::size_t hi = ogOn ? n : mIg;
+
+    const unsigned numIg = CountOf(job.ingroup);
+    const unsigned numOg = CountOf(job.outgroup);
     letterSets.resize(std::size_t{SIMD_WORDS} << MAX_PLANES);
-    const ConsensusMatchesT<Touch> cm{index,  own,      other,    CountOf(own),     CountOf(other),
-                                      minOwn, minOther, taxaMask, letterSets.data()};
-    // The match vectors of positions first .. first + count - 1 into matchWords.
+    const ConsensusMatchesT<Column> cm{index,
+                                       job.ingroup,
+                                       job.outgroup,
+                                       numIg,
+                                       numOg,
+                                       CSequences::ConsensusMinimum(numIg, par.consensusThreshold),
+                                       CSequences::ConsensusMinimum(numOg, par.consensusThreshold),
+                                       taxaMask,
+                                       letterSets.data()};
+    // The match vectors of columns first .. first + count - 1 into matchWords.
     const auto matches = [&](std::size_t first, std::size_t count) {
-        matchWords.assign(count * SIMD_WORDS, 0);
-        const std::span<const Touch> part(side.touched.data() + first, count);
+        matchWords.resize(count * SIMD_WORDS);
+        const std::span<const Column> part(columns.data() + first, count);
         switch (index.NumWords()) {
         case 1:
             cm.Run<1>(part, matchWords.data());
@@ -467,45 +546,73 @@ void CSupportKernel::FilterByConsensus(Side& side, const std::uint64_t* own,
             break;
         }
     };
-    // Each taxon's matches are summed block by block into bit-sliced counters.
-    const unsigned numSlices = static_cast<unsigned>(std::bit_width(m));
-    std::uint64_t slices[MAX_POSITION_SLICES * SIMD_WORDS] = {};
-    std::uint64_t blockSlices[MAX_POSITION_SLICES * SIMD_WORDS];
+    // Each side's matches of each taxon are summed block by block into bit-sliced counters.
+    const unsigned igSlices = static_cast<unsigned>(std::bit_width(mIg));
+    const unsigned ogSlices = static_cast<unsigned>(std::bit_width(mOg));
+    std::uint64_t igSums[MAX_POSITION_SLICES * SIMD_WORDS] = {};
+    std::uint64_t ogSums[MAX_POSITION_SLICES * SIMD_WORDS] = {};
+    std::uint64_t blockSums[MAX_POSITION_SLICES * SIMD_WORDS];
+    const auto addSums = [&](std::size_t first, std::size_t begin, std::size_t end,
+                             unsigned numSlices, std::uint64_t* sums) {
+        if (begin >= end) return;
+        simd.sumVectors(matchWords.data() + (begin - first) * SIMD_WORDS, end - begin, numSlices,
+                        blockSums);
+        AddSlices(sums, blockSums, numSlices);
+    };
     const std::size_t block = bounds.matchBlock;
-    for (std::size_t first = 0; first < m; first += block) {
-        const std::size_t count = std::min(block, m - first);
+    for (std::size_t first = lo; first < hi; first += block) {
+        const std::size_t count = std::min(block, hi - first);
         matches(first, count);
-        simd.sumVectors(matchWords.data(), count, numSlices, blockSlices);
-        AddSlices(slices, blockSlices, numSlices);
+        if (igOn) addSums(first, first, std::min(first + count, mIg), igSlices, igSums);
+        if (ogOn) addSums(first, std::max(first, igOnly), first + count, ogSlices, ogSums);
     }
-    // A count exceeds the real product of limit and positions when it exceeds its floor.
-    const long ownMax = static_cast<long>(std::floor(ownLimit * static_cast<double>(m)));
-    const long otherMax = static_cast<long>(std::floor(otherLimit * static_cast<double>(m)));
-    std::uint64_t ownExceeding[SIMD_WORDS];
-    std::uint64_t otherExceeding[SIMD_WORDS];
-    SelectLanes(slices, numSlices, true, ownMax + 1, ownExceeding);
-    SelectLanes(slices, numSlices, true, otherMax + 1, otherExceeding);
-    std::uint64_t exceeding[SIMD_WORDS];
-    bool any = false;
-    for (unsigned w = 0; w < SIMD_WORDS; ++w) {
-        exceeding[w] = (ownExceeding[w] & own[w]) | (otherExceeding[w] & other[w]);
-        any |= exceeding[w] != 0;
-    }
-    if (!any) return;
+    // The taxa of a side that exceed their limits: a count exceeds the real product of limit
+    // and positions when it exceeds its floor.
+    const auto exceeding = [&](const std::uint64_t* sums, unsigned numSlices, std::size_t m,
+                               const std::uint64_t* own, const std::uint64_t* other,
+                               std::uint64_t* out) {
+        const auto most = [m](double limit) {
+            return static_cast<long>(std::floor(limit * static_cast<double>(m)));
+        };
+        std::uint64_t ownExceeding[SIMD_WORDS];
+        std::uint64_t otherExceeding[SIMD_WORDS];
+        SelectLanes(sums, numSlices, true, most(simIgToOg) + 1, ownExceeding);
+        SelectLanes(sums, numSlices, true, most(simOgToIg) + 1, otherExceeding);
+        bool any = false;
+        for (unsigned w = 0; w < SIMD_WORDS; ++w) {
+            out[w] = (ownExceeding[w] & own[w]) | (otherExceeding[w] & other[w]);
+            any |= out[w] != 0;
+        }
+        return any;
+    };
+    std::uint64_t igExceeding[SIMD_WORDS];
+    std::uint64_t ogExceeding[SIMD_WORDS];
+    const bool igAny =
+        igOn && exceeding(igSums, igSlices, mIg, job.ingroup, job.outgroup, igExceeding);
+    const bool ogAny =
+        ogOn && exceeding(ogSums, ogSlices, mOg, job.outgroup, job.ingroup, ogExceeding);
+    if (!igAny && !ogAny) return;
+    const std::uint64_t* igEx = igAny ? igExceeding : nullptr;
+    const std::uint64_t* ogEx = ogAny ? ogExceeding : nullptr;
     // The vectors of the last block are at hand; those of the others are computed again.
-    const std::size_t last = (m - 1) / block * block;
-    Withdraw(side, last, m - last, exceeding);
-    for (std::size_t first = 0; first < last; first += block) {
+    const std::size_t last = lo + (hi - 1 - lo) / block * block;
+    Withdraw(last, hi - last, mIg, igOnly, igEx, ogEx);
+    for (std::size_t first = lo; first < last; first += block) {
         matches(first, block);
-        Withdraw(side, first, block, exceeding);
+        Withdraw(first, block, mIg, igOnly, igEx, ogEx);
     }
 }
 
-void CSupportKernel::Withdraw(Side& side, std::size_t first, std::size_t count,
-                              const std::uint64_t* exceeding) {
-    for (std::size_t j = 0; j < count; ++j)
-        if (AnyCommon(matchWords.data() + j * SIMD_WORDS, exceeding))
-            status[side.touched[first + j].position] |= static_cast<std::uint8_t>(4u << side.shift);
+void CSupportKernel::Withdraw(std::size_t first, std::size_t count, std::size_t igEnd,
+                              std::size_t ogBegin, const std::uint64_t* igExceeding,
+                              const std::uint64_t* ogExceeding) {
+    for (std::size_t j = 0; j < count; ++j) {
+        const std::size_t c = first + j;
+        const std::uint64_t* match = matchWords.data() + j * SIMD_WORDS;
+        std::uint8_t& s = status[columns[c].position];
+        if (igExceeding && c < igEnd && AnyCommon(match, igExceeding)) s |= 4u;
+        if (ogExceeding && c >= ogBegin && AnyCommon(match, ogExceeding)) s |= 4u << 4;
+    }
 }
 
 void CSupportKernel::FilterPairwise(Side& side, const Job& job, double limit) {

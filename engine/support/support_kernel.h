@@ -129,6 +129,20 @@ private:
         std::uint8_t code;
     };
 
+    /**
+     * @brief A position the consensus filter reads: its letters and, for each side it
+     * supports, the code and the taxa in that side's group of the first letter that set
+     * its status (0 taxa when it does not support the side).
+     */
+    struct Column {
+        std::uint32_t position;
+        std::uint32_t letters;
+        std::uint16_t igCount;
+        std::uint16_t ogCount;
+        std::uint8_t igCode;
+        std::uint8_t ogCode;
+    };
+
     /// One side of the split under evaluation: the positions whose status it set.
     struct Side {
         std::vector<Touch> touched;
@@ -156,18 +170,21 @@ private:
     unsigned MissingIn(std::uint32_t p, const std::uint64_t* group) const;
     void Filter(const SupportParameters& par, const Job& job);
     /**
-     * @brief The consensus method on @p side's positions: the taxa of @p own (the side's own
-     * group) against the consensus of @p other with the share @p ownLimit, those of @p other
-     * against the consensus of @p own with @p otherLimit.
+     * @brief The consensus method on the positions of both sides: on the ingroup's, the
+     * ingroup taxa against the outgroup's consensus with MaxSimIgToOg and the outgroup taxa
+     * against the ingroup's with MaxSimOgToIg; on the outgroup's, the other way round. The
+     * match vector of a position is the same for both sides, so a position that supports both
+     * is read once.
      */
-    void FilterByConsensus(Side& side, const std::uint64_t* own, const std::uint64_t* other,
-                           double ownLimit, double otherLimit, double threshold);
+    void FilterByConsensus(const SupportParameters& par, const Job& job);
     /// The pairwise method on @p side's positions: every ingroup taxon against every
     /// outgroup taxon with the share @p limit.
     void FilterPairwise(Side& side, const Job& job, double limit);
-    /// Marks withdrawn the positions of @p side from @p first on whose match vector (in
-    /// matchWords) meets @p exceeding.
-    void Withdraw(Side& side, std::size_t first, std::size_t count, const std::uint64_t* exceeding);
+    /// Marks withdrawn, from column @p first on, the positions of the ingroup's columns
+    /// (below @p igEnd) whose match vector (in matchWords) meets @p igExceeding, and those
+    /// of the outgroup's (from @p ogBegin on) that meet @p ogExceeding; null for none.
+    void Withdraw(std::size_t first, std::size_t count, std::size_t igEnd, std::size_t ogBegin,
+                  const std::uint64_t* igExceeding, const std::uint64_t* ogExceeding);
     void Count(splitSupportingPositionsRecord* psupPosRec) const;
 
     SupportData data;
@@ -189,8 +206,16 @@ private:
     std::vector<LaneTest> tests;
     std::vector<unsigned> testJob;
     std::vector<LaneResult> results;
-    /// Per position of a side: the taxa that match the other group's consensus there,
-    /// SIMD_WORDS words each.
+    /// The hits of one chunk for a split whose hits are applied at once.
+    Hit chunkHits[SupportIndex::LANES];
+    /// The positions the consensus filter reads: the ingroup's only, then those of both
+    /// sides, then the outgroup's only.
+    std::vector<Column> columns;
+    /// Per position supporting both sides: the code of the first letter that set the
+    /// outgroup's status and, from bit 8 on, its outgroup taxa.
+    std::vector<std::uint32_t> ogLetter;
+    /// Per column: the taxa of each group that carry the other group's consensus letter
+    /// there, SIMD_WORDS words each.
     std::vector<std::uint64_t> matchWords;
     /// The letter sets of one position, SIMD_WORDS words per code.
     std::vector<std::uint64_t> letterSets;

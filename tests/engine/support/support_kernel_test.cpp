@@ -327,6 +327,11 @@ TEST(CSupportKernel, BatchesOfManySplitsOfSkewedSizesAgreeWithTheReference) {
         {130, 400, 0.01, 0.5, 0.1, 0.1, 0.5, CVorura_Parameters::seqSimilarityMethod_consensus},
         {70, 500, 0.03, 0.1, 0.5, 1, 1, CVorura_Parameters::seqSimilarityMethod_consensus},
         {60, 200, 0.02, 0.25, 0.25, 0.3, 1, CVorura_Parameters::seqSimilarityMethod_pairwise},
+        // Much missing data: many positions lack letters for part of a side.
+        {120, 300, 0.3, 0.25, 0.25, 0.25, 0.25, CVorura_Parameters::seqSimilarityMethod_consensus},
+        // Noise of one half: the letter that sets a status may cover only half of its group,
+        // so that the group's consensus must be counted.
+        {90, 400, 0.05, 0.5, 0.5, 0.25, 0.1, CVorura_Parameters::seqSimilarityMethod_consensus},
     };
     std::vector<const SupportSimd*> loops{&SupportSimd::Portable()};
     if (SupportSimd::Avx2()) loops.push_back(SupportSimd::Avx2());
