@@ -39,6 +39,8 @@ public:
     /// Calls @p take with @p n draws of random_ul(@p upper) in turn: the same numbers, with
     /// the bound's arithmetic done once.
     template <class Take> void random_ul(std::uint64_t upper, std::uint64_t n, Take&& take) {
+        // No draws from an empty range (a replicate of no positions) need no bound.
+        if (n == 0) return;
         const std::uint64_t limit = Limit(upper);
         for (std::uint64_t i = 0; i < n; ++i) take(Bounded(upper, limit));
     }
