@@ -4,9 +4,11 @@
 #include <linux/landlock.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +71,21 @@ const char* FlagValue(const std::string& arg, std::string_view name) {
     return arg.c_str() + name.size() + 2;
 }
 
+/// The process that fuzzes, for the supervisor's signal handler, which passes on a Ctrl-C or
+/// a termination to it.
+pid_t fuzzingProcess = 0;
+
+void PassOn(int signal) {
+    if (fuzzingProcess > 0) kill(fuzzingProcess, signal);
+}
+
+/// The names libFuzzer gives its findings.
+bool IsFinding(const std::string& name) {
+    for (const char* kind : {"crash-", "leak-", "timeout-", "oom-", "slow-unit-"})
+        if (name.rfind(kind, 0) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 ScratchFolder::ScratchFolder() : startFolder(fs::current_path()) {
@@ -76,15 +93,6 @@ ScratchFolder::ScratchFolder() : startFolder(fs::current_path()) {
     if (!mkdtemp(pattern.data())) Fail("cannot make a scratch folder: " + pattern);
     root = pattern;
     work = root / "work";
-}
-
-ScratchFolder::~ScratchFolder() {
-    // Removing the folder itself needs a right on the temporary folder, which a confined
-    // process lacks: what a run leaves is an empty folder (scripts/fuzz runs in a temporary
-    // folder of its own).
-    std::error_code ec;
-    for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) fs::remove_all(e, ec);
-    fs::remove(root, ec);
 }
 
 void ScratchFolder::Confine(int* argc, char*** argv) {
@@ -113,19 +121,21 @@ void ScratchFolder::Confine(int* argc, char*** argv) {
         }
         arguments.push_back(arg);
     }
-    if (!hasArtifactPath) {
-        // libFuzzer's default, the folder it was started in, would open that whole folder.
-        const fs::path folder = startFolder / "fuzz-artifacts";
-        fs::create_directories(folder);
-        writable.push_back(folder);
-        arguments.push_back("-artifact_prefix=" + folder.string() + "/");
-    }
+    // libFuzzer's default, the folder it was started in, would open that whole folder: a
+    // finding goes into the scratch folder, from which the supervisor moves it there.
+    if (!hasArtifactPath) arguments.push_back("-artifact_prefix=" + root.string() + "/");
     for (std::string& a : arguments) argumentPointers.push_back(a.data());
     argumentPointers.push_back(nullptr);
     *argc = static_cast<int>(arguments.size());
     *argv = argumentPointers.data();
     // libFuzzer's own temporary files (of a merge) go into the scratch folder too.
     setenv("TMPDIR", root.c_str(), 1);
+
+    // The confined process cannot remove the scratch folder from the temporary folder: this
+    // one forks, and the parent waits unconfined to clean up after its child however it ends.
+    const pid_t child = fork();
+    if (child < 0) Fail(std::string("cannot fork: ") + std::strerror(errno));
+    if (child > 0) Supervise(child);
 
     const int abi = static_cast<int>(
         syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION));
@@ -150,6 +160,28 @@ void ScratchFolder::Confine(int* argc, char*** argv) {
         syscall(SYS_landlock_restrict_self, ruleset, 0) != 0)
         Fail(std::string("cannot confine the process: ") + std::strerror(errno));
     close(ruleset);
+}
+
+void ScratchFolder::Supervise(pid_t child) {
+    fuzzingProcess = child;
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, PassOn);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(root, ec)) {
+        const std::string name = e.path().filename().string();
+        if (!IsFinding(name)) continue;
+        fs::copy_file(e.path(), startFolder / name, fs::copy_options::overwrite_existing, ec);
+        std::fprintf(stderr, "LOXA fuzz: the finding is in %s\n", (startFolder / name).c_str());
+    }
+    fs::remove_all(root, ec);
+    if (WIFSIGNALED(status)) {
+        std::signal(WTERMSIG(status), SIG_DFL);
+        raise(WTERMSIG(status));
+    }
+    // _exit: what the child did (leak checks, libFuzzer's statistics) is not done twice.
+    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
 }
 
 void ScratchFolder::EnterFreshWorkFolder() {

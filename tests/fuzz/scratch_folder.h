@@ -6,6 +6,8 @@
  * @brief The one folder in which the fuzzed interpreter may write.
  */
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,15 +24,17 @@ namespace loxa::fuzz {
  * the folders libFuzzer writes (its corpus folders and the folder of its artifacts, both
  * named on its command line) and /dev/null. Reading stays allowed everywhere.
  *
- * libFuzzer changes no folder of its own, so Confine() also makes its artifact path
- * absolute: inputs run inside the scratch folder, and a crash must land where the fuzzing
- * was started.
+ * Inputs run inside the scratch folder, so Confine() also makes libFuzzer's artifact path
+ * absolute. Without one, a finding lands in the scratch folder and is copied into the
+ * folder the process started in, where libFuzzer would have written it.
+ *
+ * A confined process cannot remove its scratch folder: Confine() forks, the child fuzzes,
+ * and the parent waits, copies the findings, removes the folder and ends as the child did.
  */
 class ScratchFolder {
 public:
-    /// Makes the folder, which the destructor removes with everything in it.
+    /// Makes the folder.
     ScratchFolder();
-    ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
 
@@ -52,6 +56,9 @@ public:
     const std::filesystem::path& Path() const { return root; }
 
 private:
+    /// The parent's part: waits for @p child, cleans up and ends the process as it ended.
+    [[noreturn]] void Supervise(pid_t child);
+
     std::filesystem::path root;
     std::filesystem::path work;
     std::filesystem::path startFolder;
