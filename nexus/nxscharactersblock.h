@@ -52,7 +52,7 @@ class NxsCharactersBlock : public NxsBlock {
 public:
     /// The data type of the cells, also under the block's name (NxsCharactersBlock::dna).
     using DataTypesEnum = nexus::DataTypesEnum;
-    using enum DataTypesEnum;
+    using enum nexus::DataTypesEnum;
 
     /// Most symbols a symbol list holds.
     static constexpr unsigned kMaxSymbols = 76;

@@ -45,7 +45,12 @@ std::vector<std::string> Candidates(std::string_view word,
     std::size_t nearest = w.size() < 7 ? 1 : 2;
     std::vector<std::size_t> distance;
     for (const std::string& k : keywords) {
-        distance.push_back(editDistance(w, lower(k)));
+        // The distance is at least the difference of the lengths: a word far longer than
+        // every keyword (a mistyped line of thousands of letters) costs no table.
+        const std::size_t longer = std::max(w.size(), k.size());
+        const std::size_t shorter = std::min(w.size(), k.size());
+        distance.push_back(longer - shorter > nearest ? longer - shorter
+                                                      : editDistance(w, lower(k)));
         nearest = std::min(nearest, distance.back());
     }
     for (std::size_t i = 0; i < keywords.size(); ++i)

@@ -39,7 +39,10 @@ public:
         seqData[index(TaxaIndex, PosIndex)] = Char;
     }
     /// The posNum symbol indices of row @p TaxaIndex, contiguous.
-    const chartype* GetSequence(unsigned TaxaIndex) const { return &seqData[index(TaxaIndex, 0)]; }
+    const chartype* GetSequence(unsigned TaxaIndex) const {
+        // data(), not [0]: a row of no positions (every character excluded) is empty.
+        return seqData.data() + index(TaxaIndex, 0);
+    }
 
     /// Stores the 1-based number that position @p pos has in the original matrix.
     void SetOriginalPosNumber(unsigned pos, unsigned number) { originalPosNumbers[pos] = number; }

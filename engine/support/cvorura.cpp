@@ -27,10 +27,6 @@ bool lessThan_refSplit(const Record* a, const Record* b) {
     return *a->GetRefSplit() < *b->GetRefSplit();
 }
 
-/// Splits handed to a worker at a time are at most this many, so that the workers finish
-/// close together.
-constexpr std::size_t MAX_CHUNK = 64;
-
 /// The work (splits map entries that evaluations may read) from which the splits are
 /// evaluated on several threads, unless a number of threads is set.
 constexpr std::size_t PARALLEL_WORK = std::size_t{1} << 18;

@@ -22,13 +22,16 @@ TEST(Suggestions, WordsTooShortAndMisspellings) {
         {"exlcude", {"EXClude"}}, // two letters swapped
         {"QUITS", {"Quit"}},      // one letter too many
         {"PrSequences", {"PRSequence"}},
-        {"Lgo", {}}, // three letters are too few to guess from
+        {"EXCludexx", {"EXClude"}}, // as many letters too many as a long word may miss by
+        {"Lgo", {}},                // three letters are too few to guess from
         {"nonsense", {}},
         {"", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(Candidates(c.word, commands), c.candidates) << c.word;
     // Of several misspellings only the nearest count.
     EXPECT_EQ(Candidates("abcdefgh", {"abcdefgx", "abcdefyx"}), V{"abcdefgx"});
+    // A word of a whole overlong line is near no keyword (and is told so at once).
+    EXPECT_EQ(Candidates(std::string(60000, 'x'), commands), V{});
 }
 
 TEST(Suggestions, Sentences) {
