@@ -7,8 +7,12 @@
 
 #include <immintrin.h>
 
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
 #pragma GCC push_options
 #pragma GCC target("avx2")
+#endif
 
 #include "engine/support/support_simd_impl.h"
 
@@ -55,7 +59,11 @@ const SupportSimd AVX2{TestChunkT<Avx2Vec>, SumVectorsT<Avx2Vec>, "avx2"};
 
 } // namespace loxa::engine
 
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
 #pragma GCC pop_options
+#endif
 
 namespace loxa::engine {
 
