@@ -11,8 +11,9 @@
 #   setup.sh         optional; run in the working folder before the run
 #   prefix           optional; a command that runs the binary, one word per line (such as
 #                    prlimit and its options, to run under a resource limit)
-#   memory_limit     optional; the address space the run may use, in KB (ulimit -v), unless
-#                    the build cannot start under it (the sanitizers reserve terabytes)
+#   memory_limit     optional; the address space the run may use, in KB (ulimit -v); a build
+#                    that cannot start under it (the sanitizers reserve terabytes) skips the
+#                    case (exit status 77)
 #   expected.stdout  standard output, time stamps masked
 #   expected.stderr  standard error, time stamps and elapsed times masked
 #   expected.files/  optional; files the run must leave in the working folder
@@ -46,9 +47,15 @@ if [ -f "$case_dir/setup.sh" ]; then
     SRC="$src" bash "$case_dir/setup.sh" || { echo "setup.sh failed"; exit 1; }
 fi
 limit=unlimited
-if [ -f "$case_dir/memory_limit" ] &&
-    (ulimit -v "$(cat "$case_dir/memory_limit")" && "$bin" --version) </dev/null >/dev/null 2>&1; then
+if [ -f "$case_dir/memory_limit" ]; then
     limit=$(cat "$case_dir/memory_limit")
+    # What such a case shows needs the limit: without it (a sanitized build reserves
+    # terabytes of address space) the case is skipped.
+    # (In a shell of its own, which reports the abort to /dev/null.)
+    if ! bash -c 'ulimit -v "$1" && "$2" --version; exit' _ "$limit" "$bin" </dev/null >/dev/null 2>&1; then
+        echo "skipped: $bin cannot start within an address space of $limit KB"
+        exit 77
+    fi
 fi
 (ulimit -v "$limit" && exec timeout 120 "${prefix[@]}" "$bin" "${args[@]}") <"$input" \
     >"$work/.stdout" 2>"$work/.stderr"
