@@ -273,7 +273,9 @@ TEST(CMinEntropyTest, ReportsThePositionsScoredAsProgress) {
              m != std::sregex_iterator(); ++m, ++lines) {
             const unsigned share = static_cast<unsigned>(std::stoul((*m)[1]));
             EXPECT_LE(share, 100u);
-            if (threads == 1) EXPECT_GE(share, last) << messages;
+            if (threads == 1) {
+                EXPECT_GE(share, last) << messages;
+            }
             last = share;
         }
         EXPECT_GT(lines, 1u) << messages;
