@@ -97,7 +97,8 @@ const char* const UP = "\x1b[A";
 const char* const LEFT = "\x1b[D";
 
 TEST(LineEditor, KeysEditTheLineAndTheHistorySurvives) {
-    const std::string history = testing::TempDir() + "loxa_line_editor_history";
+    const std::string history =
+        testing::TempDir() + "loxa_line_editor_history." + std::to_string(getpid());
     std::remove(history.c_str());
     {
         Terminal t;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 #include "tests/engine/util/string_sink.h"
 
@@ -29,7 +30,8 @@ protected:
         return std::make_unique<OutputFile>(path, OutputFile::Mode::replace);
     }
 
-    std::string path = testing::TempDir() + "message_sink_test.log";
+    std::string path =
+        testing::TempDir() + "message_sink_test." + std::to_string(getpid()) + ".log";
     StringSink out;
 };
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "engine/util/message_sink.h"
@@ -84,7 +85,8 @@ TEST(Progress, AtATerminalTheLineIsRewrittenInPlaceAndCleared) {
 }
 
 TEST(Progress, ElsewherePlainLinesEveryTenSecondsAndNeverInTheLog) {
-    const std::string path = testing::TempDir() + "progress_test.log";
+    const std::string path =
+        testing::TempDir() + "progress_test." + std::to_string(getpid()) + ".log";
     ClockedSink out(false);
     out.sink.OpenLog(std::make_unique<OutputFile>(path, OutputFile::Mode::replace));
     {
