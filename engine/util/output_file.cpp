@@ -69,6 +69,12 @@ bool IsSystemName(const std::string& name) {
     return name.rfind("/dev/", 0) == 0 || name.rfind("/proc/", 0) == 0;
 }
 
+/// A file written as it comes, without a temporary file: a system name, or an existing
+/// file that is neither a regular file nor a folder (@p st null when there is none).
+bool WritesThroughTo(const std::string& name, const struct stat* st) {
+    return IsSystemName(name) || (st && !S_ISREG(st->st_mode) && !S_ISDIR(st->st_mode));
+}
+
 /// The folder part of @p path ("." for none) and its last part.
 std::pair<std::string, std::string> SplitPath(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -130,7 +136,7 @@ void OutputFile::Open(Mode mode) {
         Fail(EISDIR);
         return;
     }
-    writesThrough = IsSystemName(name) || (found && !S_ISREG(st.st_mode));
+    writesThrough = WritesThroughTo(name, found ? &st : nullptr);
     if (writesThrough) {
         fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
         if (fd < 0) Fail(errno);
@@ -183,8 +189,7 @@ void OutputFile::Open(Mode mode) {
 
 bool OutputFile::IsWrittenThrough(const std::string& name) {
     struct stat st {};
-    return IsSystemName(name) ||
-           (::stat(name.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode));
+    return WritesThroughTo(name, ::stat(name.c_str(), &st) == 0 ? &st : nullptr);
 }
 
 bool OutputFile::IsOpen() const {
