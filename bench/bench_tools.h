@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
+#include <iostream>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -19,6 +21,18 @@
 namespace loxa::bench {
 
 using Clock = std::chrono::steady_clock;
+
+/// The body of a benchmark's main: runs @p run on the options @p parse reads; a bad option
+/// or a failure is reported under the program's @p name with exit status 2.
+template <class Parse, class Run>
+int BenchMain(const char* name, int argc, char** argv, Parse parse, Run run) {
+    try {
+        return run(parse(argc, argv));
+    } catch (const std::exception& e) {
+        std::cerr << name << ": " << e.what() << "\n";
+        return 2;
+    }
+}
 
 /// The value of a number option, read with the conversions of the NEXUS strings.
 template <class T> T Value(const std::string& option, const char* text) {

@@ -233,10 +233,5 @@ int Run(const Options& o) {
 } // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(ParseOptions(argc, argv));
-    } catch (const std::exception& e) {
-        std::cerr << "loxa_vorura_bench: " << e.what() << "\n";
-        return 2;
-    }
+    return loxa::bench::BenchMain("loxa_vorura_bench", argc, argv, ParseOptions, Run);
 }
