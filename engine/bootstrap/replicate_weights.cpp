@@ -9,7 +9,7 @@ namespace loxa::engine {
 ReplicateWeights::ReplicateWeights(unsigned param_numPos, unsigned param_numReps)
     : numPos(param_numPos), numReps(param_numReps),
       stride((param_numReps + STRIDE_ALIGN - 1) / STRIDE_ALIGN * STRIDE_ALIGN),
-      bytes(std::size_t{param_numPos} * stride, 0) {
+      bytes(std::size_t{param_numPos} * stride, 0), columnMax(param_numPos, 0) {
     if (numReps > MAX_REPS)
         throw InternalError("Internal error. Too many bootstrap replicates in one batch.");
 }
@@ -43,6 +43,7 @@ void ReplicateWeights::Store(unsigned c, unsigned r, std::uint32_t weight) {
     if (!exact.empty()) exact[i] = weight;
     bytes[i] = static_cast<std::uint8_t>(std::min<std::uint32_t>(weight, 255));
     maxWeight = std::max<unsigned>(maxWeight, bytes[i]);
+    columnMax[c] = std::max(columnMax[c], bytes[i]);
 }
 
 std::vector<unsigned> ReplicateWeights::Sources(unsigned r) const {

@@ -51,6 +51,8 @@ public:
     const std::uint8_t* Column(unsigned c) const { return bytes.data() + std::size_t{c} * stride; }
     /// The largest weight of a column in a replicate, as the bytes read.
     unsigned MaxWeight() const { return maxWeight; }
+    /// At least the largest weight of column @p c in any replicate, as the bytes read.
+    unsigned ColumnMax(unsigned c) const { return columnMax[c]; }
     /// Whether every weight fits its byte.
     bool FitBytes() const { return exact.empty(); }
     /// The number of copies of column @p c in replicate @p r.
@@ -70,6 +72,7 @@ private:
     unsigned stride;
     std::vector<std::uint8_t> bytes;
     unsigned maxWeight = 0;
+    std::vector<std::uint8_t> columnMax;
     /// Every weight, once one exceeds 255.
     std::vector<std::uint32_t> exact;
 };

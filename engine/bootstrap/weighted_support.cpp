@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/util/internal_error.h"
 
@@ -51,6 +52,24 @@ template <class Count, class Sums> inline void Store16(Count* out, const Sums& s
     std::memcpy(out, &sum, sizeof sum);
 }
 
+/// A set of replicates: bit r of word r / 64 for replicate r.
+using ReplicateMask = std::uint64_t;
+constexpr unsigned MASK_WORDS = ReplicateWeights::MAX_REPS / 64;
+
+/// Eight bits spread to eight bytes: byte j is 0xFF when bit j is set.
+constexpr auto SPREAD_BITS = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> t{};
+    for (unsigned b = 0; b < 256; ++b)
+        for (unsigned j = 0; j < 8; ++j) t[b][j] = (b >> j & 1) ? 0xFF : 0;
+    return t;
+}();
+
+/// The first @p stride replicates of @p mask as bytes, 0xFF for those in it.
+void SpreadMask(const ReplicateMask* mask, unsigned stride, std::uint8_t* out) {
+    for (unsigned r = 0; r < stride; r += 8)
+        std::memcpy(out + r, SPREAD_BITS[mask[r / 64] >> (r % 64) & 0xFF].data(), 8);
+}
+
 /// A column's weights in every replicate, masked by up to two byte masks (null: none).
 struct MaskedColumn {
     const std::uint8_t* weights;
@@ -69,10 +88,13 @@ template <class Count, class ColumnOf>
 void SumWeights(const ReplicateWeights& weights, std::size_t n, ColumnOf columnOf, Count* out) {
     const unsigned chunks = weights.Stride() / 16;
     const std::size_t run = 255 / std::max(1u, weights.MaxWeight());
-    Sums16<Count> sum[ReplicateWeights::MAX_REPS / 16] = {};
+    // Only the chunks of the stride are cleared: many sums run over a few columns.
+    Sums16<Count> sum[ReplicateWeights::MAX_REPS / 16];
+    for (unsigned k = 0; k < chunks; ++k) sum[k] = Sums16<Count>{};
     for (std::size_t i = 0; i < n;) {
         const std::size_t end = std::min(n, i + run);
-        Weights16 part[ReplicateWeights::MAX_REPS / 16] = {};
+        Weights16 part[ReplicateWeights::MAX_REPS / 16];
+        for (unsigned k = 0; k < chunks; ++k) part[k] = Weights16{};
         for (; i < end; ++i) {
             const MaskedColumn c = columnOf(i);
             for (unsigned k = 0; k < chunks; ++k) {
@@ -104,10 +126,15 @@ struct CWeightedSupport::Scratch {
     std::vector<std::uint32_t> igSup;
     std::vector<std::uint32_t> ogSup;
     std::vector<std::uint32_t> total;
-    /// Per column and replicate (Stride() bytes per column): 0xFF where the filter withdraws
-    /// the column from the ingroup's, the outgroup's support; valid when the flag is set.
-    std::vector<std::uint8_t> withdrawnIg;
-    std::vector<std::uint8_t> withdrawnOg;
+    /// Per column (MASK_WORDS words each): the replicates in which the filter withdraws the
+    /// column from the ingroup's, the outgroup's support; valid when the flag is set.
+    std::vector<ReplicateMask> withdrawnIg;
+    std::vector<ReplicateMask> withdrawnOg;
+    /// While the withdrawals are taken off: per column withdrawn somewhere, each side's mask
+    /// as bytes (Stride() each; null for every replicate), with room for them and for none.
+    std::vector<const std::uint8_t*> masks;
+    std::vector<std::uint8_t> maskBytes;
+    std::vector<std::uint8_t> zeros;
     bool igWithdraws = false;
     bool ogWithdraws = false;
     /// Per column: withdrawn from a side in some replicate.
@@ -135,16 +162,18 @@ struct CWeightedSupport::Scratch {
     /// colsOfTaxa[taxonCols[u + 1] - 1].
     std::vector<std::uint32_t> taxonCols;
     std::vector<std::uint32_t> colsOfTaxa;
+    /// Per compact taxon: whether it may exceed its limit in some replicate.
+    std::vector<std::uint8_t> mayExceed;
     std::vector<std::uint32_t> nextCol;
     std::vector<std::uint32_t> longLimits;
     std::vector<std::uint16_t> shortMatches;
     std::vector<std::uint16_t> shortLimits;
     /// Per side column: the compact taxa that match.
     std::vector<std::uint64_t> compactMatch;
-    /// The compact taxa that exceed in some replicate and, per compact taxon, a byte per
-    /// replicate: 0xFF for the replicates in which it exceeds.
+    /// The compact taxa that exceed in some replicate and, per compact taxon (MASK_WORDS
+    /// words each), the replicates in which it exceeds.
     std::vector<std::uint64_t> exceedingSomewhere;
-    std::vector<std::uint8_t> exceedingIn;
+    std::vector<ReplicateMask> exceedingIn;
 
     /// The pairwise method: each column's letters in the order ingroup, outgroup
     /// (numDistCharacters for none), and per pair of an ingroup and an outgroup taxon its
@@ -294,10 +323,10 @@ void CWeightedSupport::CollectSupportingColumns(Scratch& s) const {
     for (; p < numPos; ++p) take(p);
 }
 
-std::uint8_t* CWeightedSupport::Withdrawals(Scratch& s, std::uint8_t side) const {
+std::uint64_t* CWeightedSupport::Withdrawals(Scratch& s, std::uint8_t side) const {
     bool& any = side == INGROUP ? s.igWithdraws : s.ogWithdraws;
-    std::vector<std::uint8_t>& flags = side == INGROUP ? s.withdrawnIg : s.withdrawnOg;
-    if (!any) flags.assign(s.cols.size() * s.total.size(), 0);
+    std::vector<ReplicateMask>& flags = side == INGROUP ? s.withdrawnIg : s.withdrawnOg;
+    if (!any) flags.assign(s.cols.size() * MASK_WORDS, 0);
     if (!s.igWithdraws && !s.ogWithdraws) s.withdrawnSomewhere.assign(s.cols.size(), 0);
     any = true;
     return flags.data();
@@ -308,13 +337,44 @@ void CWeightedSupport::ApplyWithdrawals(Scratch& s, const ReplicateWeights& weig
     s.some.clear();
     for (std::size_t k = 0; k < s.cols.size(); ++k)
         if (s.withdrawnSomewhere[k]) s.some.push_back(static_cast<std::uint32_t>(k));
+    // Each side's mask of a column as bytes: none when the column is withdrawn in every
+    // replicate (which is most often so), zeros when in none, else spread.
+    const unsigned maskWords = (weights.NumReps() + 63) / 64;
+    ReplicateMask every[MASK_WORDS] = {};
+    for (unsigned r = 0; r < weights.NumReps(); ++r) every[r / 64] |= ReplicateMask{1} << (r % 64);
+    s.zeros.assign(stride, 0);
+    s.maskBytes.resize(2 * s.some.size() * stride);
+    s.masks.resize(2 * s.some.size());
+    for (std::size_t i = 0; i < s.some.size(); ++i) {
+        for (const std::uint8_t side : {INGROUP, OUTGROUP}) {
+            const std::size_t slot = 2 * i + (side == INGROUP ? 0 : 1);
+            if (!(side == INGROUP ? s.igWithdraws : s.ogWithdraws)) {
+                s.masks[slot] = s.zeros.data();
+                continue;
+            }
+            const ReplicateMask* m = (side == INGROUP ? s.withdrawnIg : s.withdrawnOg).data() +
+                                     std::size_t{s.some[i]} * MASK_WORDS;
+            bool all = true;
+            bool none = true;
+            for (unsigned x = 0; x < maskWords; ++x) {
+                all &= m[x] == every[x];
+                none &= m[x] == 0;
+            }
+            if (none) {
+                s.masks[slot] = s.zeros.data();
+            } else if (all) {
+                s.masks[slot] = nullptr;
+            } else {
+                std::uint8_t* bytes = s.maskBytes.data() + slot * stride;
+                SpreadMask(m, stride, bytes);
+                s.masks[slot] = bytes;
+            }
+        }
+    }
     // A side without withdrawals withdraws nothing; a column leaves the total when every side
     // it supports is withdrawn.
-    const std::vector<std::uint8_t> none(stride, 0);
     const auto flags = [&](std::uint8_t side, std::size_t i) {
-        const bool any = side == INGROUP ? s.igWithdraws : s.ogWithdraws;
-        const std::vector<std::uint8_t>& f = side == INGROUP ? s.withdrawnIg : s.withdrawnOg;
-        return any ? f.data() + std::size_t{s.some[i]} * stride : none.data();
+        return s.masks[2 * i + (side == INGROUP ? 0 : 1)];
     };
     const auto column = [&](std::size_t i) { return weights.Column(s.cols[s.some[i]]); };
     s.withdrawn.resize(3 * std::size_t{stride});
@@ -460,8 +520,24 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
             s.limitIg[r] = static_cast<std::uint32_t>(std::floor(limIg * m));
             s.limitOg[r] = static_cast<std::uint32_t>(std::floor(limOg * m));
         }
+        // A taxon whose matches stay within the lowest limit of its group even when every
+        // column it matches has its largest weight exceeds in no replicate; most taxa are
+        // such, and their sums are not formed.
+        const auto lowest = [numReps](const std::vector<std::uint32_t>& limit) {
+            return numReps ? *std::min_element(limit.begin(), limit.begin() + numReps)
+                           : std::numeric_limits<std::uint32_t>::max();
+        };
+        const std::uint32_t lowIg = lowest(s.limitIg);
+        const std::uint32_t lowOg = lowest(s.limitOg);
+        s.mayExceed.resize(numCompact);
+        for (std::size_t u = 0; u < numCompact; ++u) {
+            std::uint32_t most = 0;
+            for (std::uint32_t i = s.taxonCols[u]; i < s.taxonCols[u + 1]; ++i)
+                most += weights.ColumnMax(s.colsOfTaxa[i]);
+            s.mayExceed[u] = most > (inIg.test(s.compactTaxa[u]) ? lowIg : lowOg);
+        }
         s.exceedingSomewhere.assign(words, 0);
-        s.exceedingIn.assign(numCompact * stride, 0);
+        s.exceedingIn.assign(numCompact * MASK_WORDS, 0);
         // Each taxon's matches in every replicate, and which exceed their limit; no count
         // exceeds the mask size, so when that fits 16 bits the counts do too, and twice as
         // many are added at a time.
@@ -469,6 +545,7 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
                                                     std::vector<Count>& limits) {
             matches.resize(numCompact * stride);
             for (std::size_t u = 0; u < numCompact; ++u) {
+                if (!s.mayExceed[u]) continue;
                 const std::uint32_t* c = s.colsOfTaxa.data() + s.taxonCols[u];
                 SumWeights(
                     weights, s.taxonCols[u + 1] - s.taxonCols[u],
@@ -480,6 +557,7 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
             std::copy(s.limitOg.begin(), s.limitOg.end(), limits.begin() + stride);
             bool found = false;
             for (std::size_t u = 0; u < numCompact; ++u) {
+                if (!s.mayExceed[u]) continue;
                 const Count* limit = limits.data() + (inIg.test(s.compactTaxa[u]) ? 0 : stride);
                 const Count* m = matches.data() + u * stride;
                 // Most taxa exceed in no replicate: one sweep finds them.
@@ -488,8 +566,14 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
                 if (!exceeds) continue;
                 found = true;
                 s.exceedingSomewhere[u / 64] |= std::uint64_t{1} << (u % 64);
-                std::uint8_t* in = s.exceedingIn.data() + u * stride;
-                for (unsigned r = 0; r < numReps; ++r) in[r] = m[r] > limit[r] ? 0xFF : 0;
+                ReplicateMask* in = s.exceedingIn.data() + u * MASK_WORDS;
+                for (unsigned first = 0; first < numReps; first += 64) {
+                    const unsigned end = std::min(numReps, first + 64);
+                    ReplicateMask bits = 0;
+                    for (unsigned r = first; r < end; ++r)
+                        bits |= ReplicateMask{m[r] > limit[r]} << (r - first);
+                    in[first / 64] = bits;
+                }
             }
             return found;
         };
@@ -499,16 +583,17 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
         if (!any) continue;
         // A column is withdrawn in the replicates in which one of its matching taxa exceeds:
         // few of them exceed anywhere, and their replicates are marked together.
-        std::uint8_t* flags = Withdrawals(s, side);
+        ReplicateMask* flags = Withdrawals(s, side);
+        const unsigned maskWords = (numReps + 63) / 64;
         for (std::size_t j = 0; j < s.sideCols.size(); ++j) {
             const std::uint64_t* cm = s.compactMatch.data() + j * words;
-            std::uint8_t* f = flags + std::size_t{s.sideCols[j]} * stride;
+            ReplicateMask* f = flags + std::size_t{s.sideCols[j]} * MASK_WORDS;
             bool hit = false;
             for (std::size_t x = 0; x < words; ++x) {
                 for (std::uint64_t bits = cm[x] & s.exceedingSomewhere[x]; bits; bits &= bits - 1) {
                     const std::size_t u = x * 64 + static_cast<unsigned>(std::countr_zero(bits));
-                    const std::uint8_t* in = s.exceedingIn.data() + u * stride;
-                    for (unsigned r = 0; r < stride; ++r) f[r] |= in[r];
+                    const ReplicateMask* in = s.exceedingIn.data() + u * MASK_WORDS;
+                    for (unsigned x = 0; x < maskWords; ++x) f[x] |= in[x];
                     hit = true;
                 }
             }
@@ -566,7 +651,7 @@ void CWeightedSupport::FilterPairwise(Scratch& s, const TaxonSet& split, double 
                 any |= s.pairExceeds[q] != 0;
             }
             if (!any) continue;
-            std::uint8_t* flags = Withdrawals(s, side);
+            ReplicateMask* flags = Withdrawals(s, side);
             for (const std::uint32_t k : s.sideCols) {
                 const unsigned w = weights.Column(s.cols[k])[r];
                 if (!w) continue;
@@ -581,7 +666,7 @@ void CWeightedSupport::FilterPairwise(Scratch& s, const TaxonSet& split, double 
                 }
                 if (!withdrawn) continue;
                 s.withdrawnSomewhere[k] = 1;
-                flags[std::size_t{k} * s.total.size() + r] = 0xFF;
+                flags[std::size_t{k} * MASK_WORDS + r / 64] |= ReplicateMask{1} << (r % 64);
             }
         }
     }

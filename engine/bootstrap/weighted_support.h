@@ -73,8 +73,8 @@ private:
                            const ReplicateWeights& weights) const;
     void FilterPairwise(Scratch& s, const TaxonSet& split, double limit,
                         const ReplicateWeights& weights) const;
-    /// The withdrawal flags of @p side, cleared when the side had none so far.
-    std::uint8_t* Withdrawals(Scratch& s, std::uint8_t side) const;
+    /// The withdrawal masks of @p side, cleared when the side had none so far.
+    std::uint64_t* Withdrawals(Scratch& s, std::uint8_t side) const;
     /// Takes the weights of the withdrawn columns off the counts of each replicate.
     void ApplyWithdrawals(Scratch& s, const ReplicateWeights& weights) const;
     const TaxonSet& LetterSet(const Letter& l) const;
