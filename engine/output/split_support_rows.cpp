@@ -1,8 +1,10 @@
 #include "engine/output/split_support_rows.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 
 namespace loxa::engine {
 
@@ -53,33 +55,41 @@ void AppendSupportRow(std::string& out, const splitSupportingPositionsRecord& re
 }
 
 void AppendTaxaListLine(std::string& out, unsigned number, unsigned numberWidth,
-                        const TaxonSet& split, const std::vector<std::string_view>& labels,
-                        bool reversed) {
-    char digits[16];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const auto length = static_cast<unsigned>(end - digits);
-    out.append(digits, length);
-    if (length < numberWidth) out.append(numberWidth - length, ' ');
-    // The labels of the taxa of one side, in row order, from the set bits of its words.
+                        const TaxonSet& split, const TaxaListLabels& labels, bool reversed) {
+    const unsigned numTaxa = labels.NumTaxa();
+    const std::size_t slot = labels.SlotWidth();
+    // Room for the number, the brackets, every label and the slot copied past the last one;
+    // cut back to what was written.
+    const std::size_t at = out.size();
+    out.resize(at + 16 + numberWidth + labels.TotalLength() + slot + 8);
+    char* p = out.data() + at;
+    const char* const numberStart = p;
+    p = std::to_chars(p, p + 16, number).ptr;
+    const auto length = static_cast<unsigned>(p - numberStart);
+    if (length < numberWidth) p = std::fill_n(p, numberWidth - length, ' ');
+    // The labels of the taxa of one side, in row order, from the set bits of its words; the
+    // comma after the last one is dropped.
     const auto side = [&](bool inSplit) {
-        bool first = true;
-        const auto numTaxa = static_cast<unsigned>(labels.size());
+        const char* const first = p;
         for (unsigned w = 0; w * 64 < numTaxa; ++w) {
             std::uint64_t x = split.words()[w];
             if (!inSplit) x = ~x;
             if (numTaxa < (w + 1) * 64) x &= (std::uint64_t{1} << (numTaxa - w * 64)) - 1;
             for (; x; x &= x - 1) {
-                if (!first) out += ',';
-                out.append(labels[w * 64 + static_cast<unsigned>(std::countr_zero(x))]);
-                first = false;
+                const unsigned t = w * 64 + static_cast<unsigned>(std::countr_zero(x));
+                const char* label = labels.Slot(t);
+                for (std::size_t k = 0; k < slot; k += 8) std::memcpy(p + k, label + k, 8);
+                p += labels.Length(t);
             }
         }
+        if (p != first) --p;
     };
-    out += '(';
+    *p++ = '(';
     side(!reversed);
-    out += "), (";
+    p = std::copy_n("), (", 4, p);
     side(reversed);
-    out += ")\n";
+    p = std::copy_n(")\n", 2, p);
+    out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 } // namespace loxa::engine

@@ -8,9 +8,8 @@
  */
 
 #include <string>
-#include <string_view>
-#include <vector>
 
+#include "engine/output/taxa_list_labels.h"
 #include "engine/support/split_supporting_positions_record.h"
 
 namespace loxa::engine {
@@ -36,8 +35,7 @@ void AppendSupportRow(std::string& out, const splitSupportingPositionsRecord& re
  * @p split is shown first.
  */
 void AppendTaxaListLine(std::string& out, unsigned number, unsigned numberWidth,
-                        const TaxonSet& split, const std::vector<std::string_view>& labels,
-                        bool reversed);
+                        const TaxonSet& split, const TaxaListLabels& labels, bool reversed);
 
 } // namespace loxa::engine
 

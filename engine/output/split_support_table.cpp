@@ -1,11 +1,14 @@
 #include "engine/output/split_support_table.h"
 
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/output/print_special.h"
 #include "engine/output/split_support_record_print.h"
 #include "engine/output/split_support_rows.h"
+#include "engine/util/cworkerpool.h"
 #include "engine/util/internal_error.h"
 
 namespace loxa::engine {
@@ -15,8 +18,9 @@ namespace {
 /// The record print flags that the table takes over from the output flag.
 constexpr unsigned ROW_FLAGS = print_bitset | print_split_numbers | print_split_occurrence;
 
-/// Bytes of formatted rows handed to the stream at a time.
-constexpr std::size_t OUTPUT_BLOCK = std::size_t{1} << 20;
+/// Rows a worker formats at a time, and the fewest rows worth handing to workers.
+constexpr std::size_t ROWS_PER_BLOCK = 1024;
+constexpr std::size_t PARALLEL_ROWS = 16 * ROWS_PER_BLOCK;
 
 /// Positions per block of the interleaved sequence view.
 constexpr unsigned SEQ_BLOCK_SIZE = 50;
@@ -112,6 +116,51 @@ void PrintSplitSupportTitle(std::ostream& os, unsigned output_flag, unsigned num
           "   \"noisy outgroup\" \"noisy in- and outgroup\"";
 }
 
+namespace {
+
+/// A split as the table shows it.
+struct PrintedSplit {
+    unsigned number;
+    const splitSupportingPositionsRecord* record;
+    bool reversed;
+};
+
+/**
+ * @brief Writes the lines that @p format appends for each of @p rows, in order.
+ *
+ * Tables of millions of splits are formatted on the workers of @p pool (when given), a block
+ * of rows each and a round of blocks at a time, and each round is written before the next
+ * is formatted, so that the output is the same and only a round is held.
+ */
+template <class Format>
+void WriteRows(std::ostream& os, std::span<const PrintedSplit> rows, CWorkerPool* pool,
+               const Format& format) {
+    const std::size_t blocksPerRound = pool ? 2 * std::size_t{pool->GetNumWorkers()} : 1;
+    std::vector<std::string> blocks(blocksPerRound);
+    const auto formatBlock = [&](std::size_t first, std::size_t block) {
+        std::string& out = blocks[block];
+        out.clear();
+        const std::size_t end = std::min(rows.size(), first + ROWS_PER_BLOCK);
+        for (std::size_t i = first; i < end; ++i) format(out, rows[i]);
+    };
+    const std::size_t roundRows = blocksPerRound * ROWS_PER_BLOCK;
+    for (std::size_t round = 0; round < rows.size(); round += roundRows) {
+        const std::size_t numBlocks =
+            (std::min(roundRows, rows.size() - round) + ROWS_PER_BLOCK - 1) / ROWS_PER_BLOCK;
+        if (pool)
+            pool->ParallelFor(numBlocks, 1, [&](std::size_t begin, std::size_t end, unsigned) {
+                for (std::size_t b = begin; b < end; ++b)
+                    formatBlock(round + b * ROWS_PER_BLOCK, b);
+            });
+        else
+            formatBlock(round, 0);
+        for (std::size_t b = 0; b < numBlocks; ++b)
+            os.write(blocks[b].data(), static_cast<std::streamsize>(blocks[b].size()));
+    }
+}
+
+} // namespace
+
 void PrintAsteriskBanner(std::ostream& os, const char* title) {
     const std::string asterisks(77, '*');
     os << asterisks << '\n' << title << '\n' << asterisks << '\n';
@@ -120,57 +169,50 @@ void PrintAsteriskBanner(std::ostream& os, const char* title) {
 void PrintSplitSupportTableAndTaxaList(std::ostream& os,
                                        const std::vector<splitSupportingPositionsRecord*>& records,
                                        const CTaxa& taxa,
-                                       const parameters_printMultiSplits& param_pr) {
+                                       const parameters_printMultiSplits& param_pr,
+                                       unsigned numThreads) {
     const unsigned flags = param_pr.output_flag;
     const unsigned numTaxa = taxa.GetTaxaNum();
+    std::vector<PrintedSplit> rows;
+    if (flags & (print_supPosData_list | print_splits_taxa_list))
+        ForEachPrintedSplit(
+            records, numTaxa, param_pr,
+            [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
+                rows.push_back({number, &rec, reversed});
+            });
+    std::unique_ptr<CWorkerPool> pool;
+    if (rows.size() >= PARALLEL_ROWS && CWorkerPool::WorkersFor(numThreads) > 1)
+        pool = std::make_unique<CWorkerPool>(CWorkerPool::WorkersFor(numThreads));
 
-    // Rows are formatted into a buffer that is handed to the stream a block at a time.
-    std::string buffer;
-    const auto flushIfFull = [&] {
-        if (buffer.size() < OUTPUT_BLOCK) return;
-        os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        buffer.clear();
-    };
     if (flags & print_supPosData_list) {
         PrintAsteriskBanner(os, "Table of split support values:");
         // Without the title the line stays empty, which tells a reader there is no table.
         if (flags & print_table_title) PrintSplitSupportTitle(os, flags, numTaxa);
         os << '\n';
         const bool numbered = flags & print_split_numbers;
-        ForEachPrintedSplit(
-            records, numTaxa, param_pr,
-            [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
-                const std::string name = std::to_string(number);
-                AppendSupportRow(buffer, rec, numTaxa, flags & ROW_FLAGS, reversed,
-                                 numbered ? name.c_str() : nullptr);
-                buffer += '\n';
-                flushIfFull();
-            });
-        buffer += '\n';
+        WriteRows(os, rows, pool.get(), [&](std::string& out, const PrintedSplit& row) {
+            const std::string name = std::to_string(row.number);
+            AppendSupportRow(out, *row.record, numTaxa, flags & ROW_FLAGS, row.reversed,
+                             numbered ? name.c_str() : nullptr);
+            out += '\n';
+        });
+        os << '\n';
     }
 
     if (flags & print_splits_taxa_list) {
-        os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        buffer.clear();
         PrintAsteriskBanner(os, "List of splits numbered as in splits support table:");
         // The number column is one wider than the largest number, so that a blank always
         // separates it from the labels.
-        unsigned listed = 0;
-        ForEachPrintedSplit(
-            records, numTaxa, param_pr,
-            [&](unsigned, const splitSupportingPositionsRecord&, bool) { ++listed; });
+        const auto listed = static_cast<unsigned>(rows.size());
         const unsigned max_count_digits = decimalDigits(listed) + 1;
-        std::vector<std::string_view> labels;
-        for (unsigned t = 0; t < numTaxa; ++t) labels.emplace_back(taxa.GetTaxonLabel(t));
-        ForEachPrintedSplit(
-            records, numTaxa, param_pr,
-            [&](unsigned number, const splitSupportingPositionsRecord& rec, bool reversed) {
-                AppendTaxaListLine(buffer, number, max_count_digits, *rec.GetRefSplit(), labels,
-                                   reversed);
-                flushIfFull();
-            });
+        std::vector<std::string_view> names;
+        for (unsigned t = 0; t < numTaxa; ++t) names.emplace_back(taxa.GetTaxonLabel(t));
+        const TaxaListLabels labels(names);
+        WriteRows(os, rows, pool.get(), [&](std::string& out, const PrintedSplit& row) {
+            AppendTaxaListLine(out, row.number, max_count_digits, *row.record->GetRefSplit(),
+                               labels, row.reversed);
+        });
     }
-    os.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
 }
 
 void PrintSingleSplitAnalysis(std::ostream& os, const splitSupportingPositionsRecord& record,

@@ -36,12 +36,14 @@ void PrintAsteriskBanner(std::ostream& os, const char* title);
  * their order, as far as @p param_pr's output_flag asks for them.
  *
  * Both walk the records as ForEachPrintedSplit() does. The table ends with an empty line;
- * the list does not.
+ * the list does not. Large tables are formatted on @p numThreads threads (0: every
+ * processor the run may use); the output does not depend on them.
  */
 void PrintSplitSupportTableAndTaxaList(std::ostream& os,
                                        const std::vector<splitSupportingPositionsRecord*>& records,
                                        const CTaxa& taxa,
-                                       const parameters_printMultiSplits& param_pr);
+                                       const parameters_printMultiSplits& param_pr,
+                                       unsigned numThreads = 1);
 
 /// The views of a single-split analysis.
 enum class SingleSplitView {

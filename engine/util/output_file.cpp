@@ -34,14 +34,26 @@ protected:
         return traits_type::not_eof(c);
     }
     int sync() override { return WriteOut() ? 0 : -1; }
+    /// Text of a block or more goes to the file at once, after what is held, not through
+    /// the block.
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (static_cast<std::size_t>(n) < block.size()) return std::streambuf::xsputn(s, n);
+        if (!WriteOut() || !WriteAll(s, static_cast<std::size_t>(n))) return 0;
+        return n;
+    }
 
 private:
     static constexpr std::size_t BLOCK = std::size_t{1} << 16;
+    static constexpr std::size_t WRITEBACK_STEP = std::size_t{1} << 23;
 
     bool WriteOut() {
         const char* p = pbase();
         std::size_t left = static_cast<std::size_t>(pptr() - pbase());
         setp(block.data(), block.data() + block.size());
+        return WriteAll(p, left);
+    }
+
+    bool WriteAll(const char* p, std::size_t left) {
         // After a failure nothing more is written: the file would have a hole.
         if (error != 0) return false;
         while (left > 0) {
@@ -53,13 +65,30 @@ private:
             }
             p += n;
             left -= static_cast<std::size_t>(n);
+            written += static_cast<std::size_t>(n);
         }
+        StartWriteback();
         return true;
+    }
+
+    /// Asks the system to start writing the file to the disk every few megabytes, so that
+    /// the final flush of a large file waits for its tail only. Only a hint: where it is not
+    /// offered or fails (a pipe, a device), the flush does it all.
+    void StartWriteback() {
+#ifdef __linux__
+        if (written - writebackAt < WRITEBACK_STEP) return;
+        // The whole file: pages already on their way are passed over.
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        writebackAt = written;
+#endif
     }
 
     int fd;
     int error = 0;
     std::vector<char> block;
+    /// Bytes written, and how many had been when the writeback was last asked for.
+    std::size_t written = 0;
+    std::size_t writebackAt = 0;
 };
 
 namespace {

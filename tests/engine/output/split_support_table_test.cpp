@@ -61,9 +61,9 @@ struct Fixture {
         }
         records.push_back(&rec);
     }
-    std::string Print(const parameters_printMultiSplits& pr) const {
+    std::string Print(const parameters_printMultiSplits& pr, unsigned numThreads = 1) const {
         std::ostringstream out;
-        PrintSplitSupportTableAndTaxaList(out, records, taxa, pr);
+        PrintSplitSupportTableAndTaxaList(out, records, taxa, pr, numThreads);
         return out.str();
     }
 
@@ -213,6 +213,45 @@ TEST(SplitSupportTable, ListNumberColumnIsOneWiderThanTheLargestNumber) {
         EXPECT_EQ(entries.substr(0, std::string(c.first).size()), c.first) << c.rows;
         EXPECT_EQ(entries.substr(entries.size() - std::string(c.last).size()), c.last) << c.rows;
     }
+}
+
+TEST(SplitSupportTable, LargeTableIsTheSameOnManyThreads) {
+    // Enough rows to be formatted in blocks on several threads, with labels of lengths around
+    // the slot widths of the taxon list.
+    const std::vector<std::string> names = {
+        "a", "seven_7",           "eight_8_", "nine_9_9_", "t5", "sixteen_16_16_16",
+        "x", "seventeen_17_17_1", "t9",       "t10"};
+    Fixture f(static_cast<unsigned>(names.size()));
+    for (unsigned t = 0; t < names.size(); ++t) f.taxa.SetTaxonLabel(t, names[t]);
+    std::string list;
+    std::uint32_t x = 12345;
+    for (unsigned i = 0; i < 40000; ++i) {
+        x = x * 1103515245u + 12345u;
+        std::string bits(names.size(), '0');
+        for (unsigned t = 0; t < names.size(); ++t)
+            if (x >> (t + 8) & 1) bits[t] = '1';
+        // Both sides hold a taxon, or the split is not shown.
+        bits[i % names.size()] = '1';
+        bits[(i + 1) % names.size()] = '0';
+        f.Add(bits, 40000 - i, {i % 7, 1, 0, 0}, {i % 5, 0, 1, 0});
+        std::string ig;
+        std::string og;
+        for (unsigned t = 0; t < names.size(); ++t)
+            (bits[t] == '1' ? ig : og) +=
+                (bits[t] == '1' ? ig : og).empty() ? names[t] : "," + names[t];
+        std::string number = std::to_string(i + 1);
+        number.resize(6, ' ');
+        list += number + "(" + ig + "), (" + og + ")\n";
+    }
+    parameters_printMultiSplits pr = Options();
+    pr.output_flag &= ~reverse_if_Og_TotalSup_gt_Ig_TotalSup;
+    pr.minTaxaInIgOrOg = 1;
+    pr.nbest = 40000;
+    const std::string one = f.Print(pr, 1);
+    EXPECT_TRUE(one == f.Print(pr, 4)) << "the output depends on the threads";
+    const std::size_t at = one.find(LIST_BANNER);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_TRUE(one.substr(at + LIST_BANNER.size()) == list) << "the taxon list differs";
 }
 
 TEST(SplitSupportTable, OptionsThatSwitchPartsOff) {

@@ -184,6 +184,28 @@ TEST_F(OutputFileTest, FailedWriteLeavesTheOldFileAsItWas) {
     }
 }
 
+TEST_F(OutputFileTest, LargeAndSmallPiecesKeepTheirOrder) {
+    // Pieces of a block or more bypass the block; past a few megabytes the writeback of the
+    // file is started while it is written.
+    const std::string path = Path("out.txt");
+    std::string expected;
+    const std::string pieces[] = {"head\n",
+                                  std::string(200000, 'x'),
+                                  "middle",
+                                  std::string(65536, 'y'),
+                                  std::string(9u << 20, 'z'),
+                                  "tail\n"};
+    for (const Mode mode : {Mode::replace, Mode::append}) {
+        OutputFile file(path, mode);
+        for (const std::string& piece : pieces) {
+            file.Stream() << piece;
+            expected += piece;
+        }
+        ASSERT_TRUE(file.Close());
+        EXPECT_TRUE(Read(path) == expected) << "the file differs";
+    }
+}
+
 TEST_F(OutputFileTest, WhatCannotBeOpened) {
     const struct {
         std::string name;
