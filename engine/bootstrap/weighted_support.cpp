@@ -86,9 +86,10 @@ struct MaskedColumn {
  */
 template <class Count, class ColumnOf>
 void SumWeights(const ReplicateWeights& weights, std::size_t n, ColumnOf columnOf, Count* out) {
-    const unsigned chunks = weights.Stride() / 16;
+    // Only the chunks that hold replicates are summed and cleared (many sums run over a few
+    // columns); the rest of the stride reads 0.
+    const unsigned chunks = (weights.NumReps() + 15) / 16;
     const std::size_t run = 255 / std::max(1u, weights.MaxWeight());
-    // Only the chunks of the stride are cleared: many sums run over a few columns.
     Sums16<Count> sum[ReplicateWeights::MAX_REPS / 16];
     for (unsigned k = 0; k < chunks; ++k) sum[k] = Sums16<Count>{};
     for (std::size_t i = 0; i < n;) {
@@ -107,6 +108,7 @@ void SumWeights(const ReplicateWeights& weights, std::size_t n, ColumnOf columnO
         for (unsigned k = 0; k < chunks; ++k) Add16(sum[k], part[k]);
     }
     for (unsigned k = 0; k < chunks; ++k) Store16(out + 16 * k, sum[k]);
+    std::fill(out + 16 * chunks, out + weights.Stride(), Count{0});
 }
 
 } // namespace
