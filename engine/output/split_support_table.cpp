@@ -1,9 +1,11 @@
 #include "engine/output/split_support_table.h"
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/output/print_special.h"
 #include "engine/output/split_support_record_print.h"
