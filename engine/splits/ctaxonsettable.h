@@ -22,7 +22,8 @@ namespace loxa::engine {
  * table merges them into one entry per distinct set while the columns stream by. Sets are
  * compared word by word, all bits of them.
  *
- * The sets are kept in chunks (CChunkedVector), so growing never copies them. The index is
+ * The sets are kept in chunks (CChunkedVector), so growing copies at most the first chunk;
+ * a reference to a set is not kept across Intern(), which may add one. The index is
  * open addressing with linear probing; each slot holds a set's number and 32 bits of its
  * hash, so a probe rarely has to read the set itself. Callers that intern many sets in a row
  * compute the hashes first and Prefetch() the slots a few sets ahead, since with millions of
