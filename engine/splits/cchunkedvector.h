@@ -19,9 +19,9 @@ namespace loxa::engine {
  * advance. A vector would copy everything at each reallocation and briefly hold the old and
  * the new array, up to three times the data; here growing allocates one more chunk. Only the
  * first chunk grows like a vector, so that short sequences stay small: its elements may move
- * until it is full, those of later chunks never do. ConsumeChunks() hands the elements over in order and frees each chunk
- * once it has been read, so that data can be moved into its final layout without being held
- * twice.
+ * until it is full, those of later chunks never do. ConsumeChunks() hands the elements over in
+ * order and frees each chunk once it has been read, so that data can be moved into its final layout
+ * without being held twice.
  */
 template <class T, unsigned CHUNK_BITS = 16> class CChunkedVector {
 public:
