@@ -119,11 +119,9 @@ void NxsCharactersBlock::BuildCharPosArray(bool check_eliminated) {
 }
 
 unsigned NxsCharactersBlock::GetCharPos(unsigned i) const {
-    if (i >= ncharTotal) return kNoPosition;
+    if (i >= ncharTotal || IsEliminated(i)) return kNoPosition;
     // The storage column is the original index less the eliminated characters before it.
-    const auto at = std::lower_bound(eliminated.begin(), eliminated.end(), i);
-    if (at != eliminated.end() && *at == i) return kNoPosition;
-    return i - static_cast<unsigned>(at - eliminated.begin());
+    return StoredBefore(i);
 }
 
 unsigned NxsCharactersBlock::GetOrigCharIndex(unsigned j) const {
@@ -473,9 +471,7 @@ void NxsCharactersBlock::HandleCharstatelabels(NxsToken& token) {
         // The stored characters passed over are labelled with a blank (charLabelsEnd).
         const unsigned c = static_cast<unsigned>(n) - 1;
         const unsigned j = GetCharPos(c);
-        const auto eliminatedBefore = std::lower_bound(eliminated.begin(), eliminated.end(), c);
-        charLabelsEnd = std::max(charLabelsEnd,
-                                 c - static_cast<unsigned>(eliminatedBefore - eliminated.begin()));
+        charLabelsEnd = std::max(charLabelsEnd, StoredBefore(c));
         previous = static_cast<unsigned>(n);
 
         // The label may be left out ("3 / absent present" or "3,").

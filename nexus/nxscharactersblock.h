@@ -158,6 +158,11 @@ public:
     }
     /// Storage column of original character @p i, or kNoPosition.
     unsigned GetCharPos(unsigned i) const;
+    /// The stored characters before original character @p i.
+    unsigned StoredBefore(unsigned i) const {
+        return i - static_cast<unsigned>(std::lower_bound(eliminated.begin(), eliminated.end(), i) -
+                                         eliminated.begin());
+    }
     /// Matrix row of taxon @p i of the taxa block, or kNoPosition.
     unsigned GetTaxPos(unsigned i) const { return i < taxaWithRow ? i : kNoPosition; }
     /// Original index of storage column @p j.
