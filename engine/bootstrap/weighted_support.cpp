@@ -56,6 +56,11 @@ template <class Count, class Sums> inline void Store16(Count* out, const Sums& s
 using ReplicateMask = std::uint64_t;
 constexpr unsigned MASK_WORDS = ReplicateWeights::MAX_REPS / 64;
 
+/// The words of a mask that hold @p numReps replicates.
+constexpr unsigned MaskWordsFor(unsigned numReps) {
+    return (numReps + 63) / 64;
+}
+
 /// Eight bits spread to eight bytes: byte j is 0xFF when bit j is set.
 constexpr auto SPREAD_BITS = [] {
     std::array<std::array<std::uint8_t, 8>, 256> t{};
@@ -341,7 +346,7 @@ void CWeightedSupport::ApplyWithdrawals(Scratch& s, const ReplicateWeights& weig
         if (s.withdrawnSomewhere[k]) s.some.push_back(static_cast<std::uint32_t>(k));
     // Each side's mask of a column as bytes: none when the column is withdrawn in every
     // replicate (which is most often so), zeros when in none, else spread.
-    const unsigned maskWords = (weights.NumReps() + 63) / 64;
+    const unsigned maskWords = MaskWordsFor(weights.NumReps());
     ReplicateMask every[MASK_WORDS] = {};
     for (unsigned r = 0; r < weights.NumReps(); ++r) every[r / 64] |= ReplicateMask{1} << (r % 64);
     s.zeros.assign(stride, 0);
@@ -586,7 +591,7 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
         // A column is withdrawn in the replicates in which one of its matching taxa exceeds:
         // few of them exceed anywhere, and their replicates are marked together.
         ReplicateMask* flags = Withdrawals(s, side);
-        const unsigned maskWords = (numReps + 63) / 64;
+        const unsigned maskWords = MaskWordsFor(numReps);
         for (std::size_t j = 0; j < s.sideCols.size(); ++j) {
             const std::uint64_t* cm = s.compactMatch.data() + j * words;
             ReplicateMask* f = flags + std::size_t{s.sideCols[j]} * MASK_WORDS;
@@ -595,7 +600,7 @@ void CWeightedSupport::FilterByConsensus(Scratch& s, const TaxonSet& split,
                 for (std::uint64_t bits = cm[x] & s.exceedingSomewhere[x]; bits; bits &= bits - 1) {
                     const std::size_t u = x * 64 + static_cast<unsigned>(std::countr_zero(bits));
                     const ReplicateMask* in = s.exceedingIn.data() + u * MASK_WORDS;
-                    for (unsigned x = 0; x < maskWords; ++x) f[x] |= in[x];
+                    for (unsigned k = 0; k < maskWords; ++k) f[k] |= in[k];
                     hit = true;
                 }
             }
