@@ -1,6 +1,6 @@
 // Where the output of a command goes: the result or message channel, the log, or a file.
 
-#include <sstream>
+#include <ostream>
 
 #include "engine/command/command_options.h"
 #include "engine/command/cspect.h"
@@ -18,9 +18,10 @@ void CSpect::WriteOutput(const OutputFileOptions& options, Channel channel, cons
         if (channel == Channel::results) {
             write(sink.Results(), false);
         } else {
-            std::ostringstream text;
-            write(text, false);
-            sink.Console(text.str());
+            SinkStreamBuf buffer(sink, SinkStreamBuf::Target::console);
+            std::ostream console(&buffer);
+            write(console, false);
+            console.flush();
         }
         if (sink.IsLogOpen()) {
             SinkStreamBuf buffer(sink, SinkStreamBuf::Target::log);
