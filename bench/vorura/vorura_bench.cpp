@@ -12,17 +12,20 @@
  * and its counts are compared with the engine's. With --profile, a sample of splits shows
  * where the work lies (map entries read and qualifying, positions supporting and withdrawn).
  * Finally the split support table is written into a string, as the print command would write
- * it to a file.
+ * it to a file. With --sample N, only N of the occurring splits are evaluated, in blocks spread
+ * over the smaller-side sizes, and their time is reported with its share of all splits: for
+ * comparing kernels on alignments whose full analysis takes many minutes.
  *
  *   loxa_vorura_bench [--taxa N] [--sites N] [--scale X] [--gaps X] [--missing X]
  *                     [--seed N] [--runs N] [--threads N] [--one-thread yes|no]
- *                     [--reference all|none|N] [--profile N]
+ *                     [--reference all|none|N] [--profile N] [--sample N]
  */
 
 #include <algorithm>
 #include <array>
 #include <iomanip>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -34,6 +37,8 @@
 #include "engine/output/split_support_output.h"
 #include "engine/splits/analysis_splits.h"
 #include "engine/support/analysis_support.h"
+#include "engine/support/support_index.h"
+#include "engine/support/support_kernel.h"
 #include "engine/support/support_reference.h"
 #include "engine/util/cworkerpool.h"
 
@@ -74,6 +79,74 @@ double TimeAnalysis(CAnalysis& analysis, unsigned threads, unsigned runs) {
         times.push_back(Seconds(start));
     }
     return Median(times);
+}
+
+/**
+ * @brief The median time of @p runs evaluations of @p sample occurring splits (at least one
+ * batch) on @p threads threads, the splits ordered by the size of their smaller sides as the
+ * analysis orders them and taken in batches evenly spread over that order. The index is made
+ * once, before the runs. Prints the time and its share of all occurring splits.
+ */
+void TimeSample(CAnalysis& analysis, unsigned threads, std::size_t sample, unsigned runs) {
+    using loxa::engine::CSplitsMap;
+    using loxa::engine::CSupportKernel;
+    using loxa::engine::SupportTask;
+    using loxa::engine::TaxonSet;
+    const CSplitsMap& map = GetSplits(analysis)->getSplitsMap();
+    const unsigned numTaxa = analysis.GetNumTaxa();
+    const TaxonSet& mask = analysis.GetTaxonMask();
+    // The occurring splits as the analysis takes them: no set of all taxa, and of two
+    // complementary sets only the smaller.
+    std::vector<const TaxonSet*> splits;
+    map.ForEachInMapOrder([&](CSplitsMap::index_type e) {
+        const TaxonSet& S = map.GetSplit(e);
+        if (S.count() >= numTaxa) return;
+        const TaxonSet S_inv = S.Complement(mask);
+        if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) return;
+        splits.push_back(&S);
+    });
+    const auto smaller = [numTaxa](const TaxonSet* s) {
+        const unsigned k = s->count();
+        return std::min(k, numTaxa - k);
+    };
+    std::stable_sort(splits.begin(), splits.end(),
+                     [&](const TaxonSet* a, const TaxonSet* b) { return smaller(a) > smaller(b); });
+    const std::size_t batch = CSupportKernel::BATCH;
+    const std::size_t numBatches =
+        std::max<std::size_t>(1, std::min(sample, splits.size()) / batch);
+    const std::size_t numSlots = std::max<std::size_t>(1, splits.size() / batch);
+    std::vector<splitSupportingPositionsRecord> records;
+    records.reserve(numBatches * batch);
+    std::vector<SupportTask> tasks;
+    for (std::size_t b = 0; b < numBatches; ++b) {
+        const std::size_t first = (b * numSlots / numBatches) * batch;
+        for (std::size_t i = first; i < std::min(first + batch, splits.size()); ++i)
+            tasks.push_back({splits[i], &records.emplace_back(splits[i])});
+    }
+
+    const SupportParameters par = GetVorura(analysis)->CurrentParameters();
+    const loxa::engine::SupportData data{&analysis.GetSequences(), GetSplits(analysis),
+                                         analysis.GetNumDistCharacters(), analysis.GetNumSymbols(),
+                                         mask};
+    Clock::time_point start = Clock::now();
+    const loxa::engine::SupportIndex index(data);
+    const double tIndex = Seconds(start);
+    loxa::engine::CWorkerPool pool(threads);
+    std::vector<std::unique_ptr<CSupportKernel>> kernels;
+    for (unsigned w = 0; w < pool.GetNumWorkers(); ++w)
+        kernels.push_back(std::make_unique<CSupportKernel>(data, index));
+    std::vector<double> times;
+    for (unsigned r = 0; r < runs; ++r) {
+        start = Clock::now();
+        pool.ParallelFor(tasks.size(), batch, [&](std::size_t begin, std::size_t end, unsigned w) {
+            kernels[w]->EvaluateBatch(par, {tasks.data() + begin, end - begin});
+        });
+        times.push_back(Seconds(start));
+    }
+    std::cout << std::fixed << std::setprecision(3) << "sample of " << tasks.size() << " of "
+              << splits.size() << " occurring splits (index " << tIndex << " s), median of " << runs
+              << ": " << Median(times) << " s on " << pool.GetNumWorkers() << " threads, "
+              << Median(times) * splits.size() / tasks.size() << " s extrapolated to all\n";
 }
 
 /**
@@ -140,6 +213,8 @@ struct Options {
     std::string reference = "all";
     /// Splits whose windows, hits and supporting positions are reported; none by default.
     unsigned profile = 0;
+    /// Splits of a sample timed instead of the whole analysis; 0 for the whole analysis.
+    unsigned sample = 0;
 };
 
 Options ParseOptions(int argc, char** argv) {
@@ -160,6 +235,8 @@ Options ParseOptions(int argc, char** argv) {
             o.reference = v;
         else if (opt == "--profile")
             o.profile = Value<unsigned>(opt, v);
+        else if (opt == "--sample")
+            o.sample = Value<unsigned>(opt, v);
         else
             return false;
         return true;
@@ -174,6 +251,10 @@ int Run(const Options& o) {
     CAnalysis& analysis = simulated.Analysis();
 
     const unsigned threads = loxa::engine::CWorkerPool::WorkersFor(o.threads);
+    if (o.sample) {
+        TimeSample(analysis, threads, o.sample, o.runs);
+        return 0;
+    }
     const double tAll = TimeAnalysis(analysis, threads, o.runs);
     const double tOne = threads == 1 || !o.oneThread ? tAll : TimeAnalysis(analysis, 1, o.runs);
     const CVorura& vorura = *GetVorura(analysis);

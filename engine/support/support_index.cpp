@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <stdexcept>
 
 namespace loxa::engine {
@@ -111,6 +112,8 @@ SupportIndex::SupportIndex(const SupportData& data)
         }
     }
 
+    if (map.GetNumPairs() > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("split support: too many letters for the support index");
     pairStart.resize(std::size_t{map.size()} + 1, 0);
     pairs = CLargeArray<Pair>(map.GetNumPairs());
     {
@@ -120,8 +123,12 @@ SupportIndex::SupportIndex(const SupportData& data)
         for (index_type e = 0; e < map.size(); ++e) {
             for (const std::uint32_t p : map.GetPositions(e)) {
                 const auto code = static_cast<std::uint8_t>(next[p]++ - letterStart[p]);
-                pairs[q++] = {p | flags[p], letters[p], code};
+                pairs[q++] = {p | flags[p], letters[p], code, false};
             }
+            // Every entry is the letter set of some position, so it has a last pair.
+            if (q == pairStart[e])
+                throw std::logic_error("split support: a splits map entry without positions");
+            pairs[q - 1].last = true;
             pairStart[e + 1] = q;
         }
     }

@@ -75,19 +75,14 @@ public:
         std::uint32_t letters;
         /// The code of the pair's own letter among the position's letters.
         std::uint8_t code;
+        /// Whether it is the last pair of its map entry; the pairs of an entry lie together.
+        bool last;
     };
-    /// The pairs of map entry @p e.
-    std::span<const Pair> Pairs(std::uint32_t e) const {
-        return {pairs.data() + pairStart[e], pairs.data() + pairStart[e + 1]};
-    }
+    /// The index of the first pair of map entry @p e; its pairs follow up to the last one.
+    std::uint32_t FirstPair(std::uint32_t e) const { return pairStart[e]; }
+    const Pair& GetPair(std::uint32_t q) const { return pairs[q]; }
+    void PrefetchPair(std::uint32_t q) const { __builtin_prefetch(&pairs[q]); }
     static std::uint32_t Position(std::uint32_t pairWord) { return pairWord & POSITION_MASK; }
-    /// The position of the first pair of map entry @p e.
-    std::uint32_t FirstPosition(std::uint32_t e) const {
-        return Position(pairs[pairStart[e]].word);
-    }
-    /// Ask for where the pairs of map entry @p e begin, and for the first of them.
-    void PrefetchPairs(std::uint32_t e) const { __builtin_prefetch(&pairStart[e]); }
-    void PrefetchPair(std::uint32_t e) const { __builtin_prefetch(&pairs[pairStart[e]]); }
 
     /**
      * @brief The letters of a position, as bit planes: NumWords() words per plane, plane b

@@ -23,6 +23,9 @@ constexpr unsigned MAX_PLANES = 8;
 /// How many positions ahead the filter requests the letters of a position.
 constexpr std::size_t PREFETCH_AHEAD = 8;
 
+/// Match vectors computed before they are summed: 64 KB, which stays in the cache.
+constexpr std::size_t SUM_PIECE = 2048;
+
 /**
  * Whether a comparison over @p m columns with the limit share @p limit can withdraw anything:
  * at most m columns match, so only when m exceeds the limit's product.
@@ -246,8 +249,7 @@ void CSupportKernel::EvaluateBatch(const SupportParameters& par,
         Scan({jobs.data(), n}, n == 1);
         for (std::size_t j = 0; j < n; ++j) {
             if (n == 1) {
-                if (par.FilterOn()) Filter(par, jobs[j]);
-                Count(tasks[first + j].record);
+                Conclude(par, jobs[j], tasks[first + j].record);
             } else if (jobs[j].overflowed) {
                 EvaluateAlone(par, jobs[j], tasks[first + j].record);
             } else {
@@ -380,7 +382,8 @@ void CSupportKernel::Scan(std::span<Job> batch, bool apply) {
                         const unsigned inIg = job.countIg ? count : s - count;
                         const unsigned sides = static_cast<unsigned>(r.ig[w] >> b & 1) * HIT_IG |
                                                static_cast<unsigned>(r.og[w] >> b & 1) * HIT_OG;
-                        *next++ = {firstEntry + lane, inIg | (s - inIg) << 9 | sides << 18};
+                        *next++ = {index.FirstPair(firstEntry + lane),
+                                   inIg | (s - inIg) << 9 | sides << 18};
                     }
                 }
                 if (apply)
@@ -394,16 +397,14 @@ void CSupportKernel::EvaluateAlone(const SupportParameters& par, Job& job,
                                    splitSupportingPositionsRecord* rec) {
     job.overflowed = false;
     Scan({&job, 1}, true);
-    if (par.FilterOn()) Filter(par, job);
-    Count(rec);
+    Conclude(par, job, rec);
 }
 
 void CSupportKernel::Finish(const SupportParameters& par, const Job& job,
                             splitSupportingPositionsRecord* rec) {
     Reset();
     ApplyHits(job);
-    if (par.FilterOn()) Filter(par, job);
-    Count(rec);
+    Conclude(par, job, rec);
 }
 
 void CSupportKernel::Reset() {
@@ -422,32 +423,35 @@ unsigned CSupportKernel::MissingIn(std::uint32_t p, const std::uint64_t* group) 
 }
 
 void CSupportKernel::ApplyHits(const Job& job) {
-    // Each hit leads through its entry's pairs to the status byte of a position, three
-    // dependent look-ups at scattered places: they are requested in stages, ahead of use.
+    // Each hit leads through its first pair to the status byte of a position, two dependent
+    // look-ups at scattered places: they are requested in stages, ahead of use.
     const std::vector<Hit>& hits = job.hits;
     const std::size_t n = hits.size();
     for (std::size_t j = 0; j < n; ++j) {
-        if (j + 3 * PREFETCH_AHEAD < n) index.PrefetchPairs(hits[j + 3 * PREFETCH_AHEAD].entry);
-        if (j + 2 * PREFETCH_AHEAD < n) index.PrefetchPair(hits[j + 2 * PREFETCH_AHEAD].entry);
-        if (j + PREFETCH_AHEAD < n)
-            __builtin_prefetch(&status[index.FirstPosition(hits[j + PREFETCH_AHEAD].entry)]);
+        if (j + 4 * PREFETCH_AHEAD < n) index.PrefetchPair(hits[j + 4 * PREFETCH_AHEAD].firstPair);
+        if (j + 2 * PREFETCH_AHEAD < n) {
+            const std::uint32_t word = index.GetPair(hits[j + 2 * PREFETCH_AHEAD].firstPair).word;
+            __builtin_prefetch(&status[SupportIndex::Position(word)]);
+        }
         ApplyHit(job, hits[j]);
     }
 }
 
 void CSupportKernel::ApplyHit(const Job& job, const Hit& hit) {
     const SupportThresholds& th = job.th;
-    for (const SupportIndex::Pair& pair : index.Pairs(hit.entry)) {
+    const unsigned inIg = hit.InIg();
+    const unsigned inOg = hit.InOg();
+    for (std::uint32_t q = hit.firstPair;; ++q) {
+        const SupportIndex::Pair& pair = index.GetPair(q);
         const std::uint32_t p = SupportIndex::Position(pair.word);
         const bool missing = pair.word & SupportIndex::PAIR_MISSING;
         // Exactly two letters and no missing data.
         const bool binary = !missing && SupportIndex::Planes(pair.letters) == 1;
-        const unsigned inIg = hit.InIg();
-        const unsigned inOg = hit.InOg();
         if ((hit.Sides() & HIT_IG) && (!missing || MissingIn(p, job.outgroup) <= th.Ig_maxSimiInOg))
             Mark(ig, pair, inIg, inIg == th.NumTaxaInIg, inOg == 0 && binary);
         if ((hit.Sides() & HIT_OG) && (!missing || MissingIn(p, job.ingroup) <= th.Og_maxSimiInOg))
             Mark(og, pair, inOg, inOg == th.NumTaxaInOg, inIg == 0 && binary);
+        if (pair.last) break;
     }
 }
 
@@ -463,21 +467,73 @@ void CSupportKernel::Mark(Side& side, const SupportIndex::Pair& pair, unsigned o
     status[p] = static_cast<std::uint8_t>((byte & ~(0xF << side.shift)) | (s << side.shift));
 }
 
-void CSupportKernel::Filter(const SupportParameters& par, const Job& job) {
+void CSupportKernel::Conclude(const SupportParameters& par, const Job& job,
+                              splitSupportingPositionsRecord* psupPosRec) {
     // Each withdrawal rests on the masks and the sequences alone, never on an earlier
     // withdrawal, so the comparisons can be made in any order: here position by position.
-    if (par.vorura.seqSimilarityMethod == CVorura_Parameters::seqSimilarityMethod_consensus) {
+    if (par.FilterOn() &&
+        par.vorura.seqSimilarityMethod == CVorura_Parameters::seqSimilarityMethod_consensus) {
+        LayOutColumns();
         FilterByConsensus(par, job);
     } else {
-        order.clear();
-        for (const std::uint64_t* group : {job.ingroup, job.outgroup})
-            for (unsigned w = 0; w < SIMD_WORDS; ++w)
-                for (std::uint64_t x = group[w]; x; x &= x - 1)
-                    order.push_back(w * 64 + static_cast<unsigned>(std::countr_zero(x)));
-        // The pairwise method takes MaxSimIgToOg for both sides.
-        FilterPairwise(ig, job, par.vorura.max_sim_ing_to_outg);
-        FilterPairwise(og, job, par.vorura.max_sim_ing_to_outg);
+        if (par.FilterOn()) {
+            order.clear();
+            for (const std::uint64_t* group : {job.ingroup, job.outgroup})
+                for (unsigned w = 0; w < SIMD_WORDS; ++w)
+                    for (std::uint64_t x = group[w]; x; x &= x - 1)
+                        order.push_back(w * 64 + static_cast<unsigned>(std::countr_zero(x)));
+            // The pairwise method takes MaxSimIgToOg for both sides.
+            FilterPairwise(ig, job, par.vorura.max_sim_ing_to_outg);
+            FilterPairwise(og, job, par.vorura.max_sim_ing_to_outg);
+        }
+        LayOutColumns();
     }
+    Count(psupPosRec);
+}
+
+void CSupportKernel::LayOutColumns() {
+    // Each side's columns lie together: the ingroup's positions, with those of both sides at
+    // their end, then the outgroup's only. The status byte of a position is read once per
+    // side here, and the columns carry it from then on.
+    const std::size_t mIg = ig.touched.size();
+    const std::size_t mOg = og.touched.size();
+    if (ogLetter.size() < status.size()) ogLetter.resize(status.size());
+    columns.resize(mIg);
+    // The positions lie scattered over the status bytes: they are requested ahead of use,
+    // and for a position of both sides its outgroup letter once its status byte is at hand.
+    const auto touchedAt = [](const Side& side, std::size_t j) {
+        return side.touched[std::min(j, side.touched.size() - 1)].position;
+    };
+    for (std::size_t j = 0; j < mOg; ++j) {
+        const Touch& t = og.touched[j];
+        __builtin_prefetch(&status[touchedAt(og, j + 2 * PREFETCH_AHEAD)]);
+        const unsigned byte = status[t.position];
+        if (byte & 0xF)
+            ogLetter[t.position] = t.code | std::uint32_t{t.ownCount} << 8;
+        else
+            columns.push_back({t.position, t.letters, 0, t.ownCount, 0, t.code, 0,
+                               static_cast<std::uint8_t>(byte >> 4)});
+    }
+    std::size_t igOnly = 0;
+    std::size_t shared = mIg;
+    for (std::size_t j = 0; j < mIg; ++j) {
+        const Touch& t = ig.touched[j];
+        __builtin_prefetch(&status[touchedAt(ig, j + 2 * PREFETCH_AHEAD)]);
+        const std::uint32_t next = touchedAt(ig, j + PREFETCH_AHEAD);
+        if (status[next] >> 4) __builtin_prefetch(&ogLetter[next]);
+        const unsigned byte = status[t.position];
+        const auto igState = static_cast<std::uint8_t>(byte & 0xF);
+        if (byte >> 4) {
+            const std::uint32_t o = ogLetter[t.position];
+            columns[--shared] = {t.position, t.letters,
+                                 t.ownCount, static_cast<std::uint16_t>(o >> 8),
+                                 t.code,     static_cast<std::uint8_t>(o),
+                                 igState,    static_cast<std::uint8_t>(byte >> 4)};
+        } else {
+            columns[igOnly++] = {t.position, t.letters, t.ownCount, 0, t.code, 0, igState, 0};
+        }
+    }
+    igOnlyColumns = igOnly;
 }
 
 void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& job) {
@@ -488,28 +544,7 @@ void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& 
     const bool igOn = CanWithdraw(simIgToOg, mIg) || CanWithdraw(simOgToIg, mIg);
     const bool ogOn = CanWithdraw(simIgToOg, mOg) || CanWithdraw(simOgToIg, mOg);
     if (!igOn && !ogOn) return;
-    // The columns: the ingroup's positions, those of both sides at the end of them, then the
-    // outgroup's only; each side's columns lie together.
-    if (ogLetter.size() < status.size()) ogLetter.resize(status.size());
-    columns.resize(mIg);
-    for (const Touch& t : og.touched) {
-        if (status[t.position] & 0xF)
-            ogLetter[t.position] = t.code | std::uint32_t{t.ownCount} << 8;
-        else
-            columns.push_back({t.position, t.letters, 0, t.ownCount, 0, t.code});
-    }
-    std::size_t igOnly = 0;
-    std::size_t shared = mIg;
-    for (const Touch& t : ig.touched) {
-        if (status[t.position] >> 4) {
-            const std::uint32_t o = ogLetter[t.position];
-            columns[--shared] = {t.position, t.letters,
-                                 t.ownCount, static_cast<std::uint16_t>(o >> 8),
-                                 t.code,     static_cast<std::uint8_t>(o)};
-        } else {
-            columns[igOnly++] = {t.position, t.letters, t.ownCount, 0, t.code, 0};
-        }
-    }
+    const std::size_t igOnly = igOnlyColumns;
     // The ingroup's columns are [0, mIg), the outgroup's [igOnly, n).
     const std::size_t n = columns.size();
     const std::size_t lo = igOn ? 0 : igOnly;
@@ -527,22 +562,21 @@ void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& 
                                        CSequences::ConsensusMinimum(numOg, par.consensusThreshold),
                                        taxaMask,
                                        letterSets.data()};
-    // The match vectors of columns first .. first + count - 1 into matchWords.
-    const auto matches = [&](std::size_t first, std::size_t count) {
-        matchWords.resize(count * SIMD_WORDS);
+    // The match vectors of columns first .. first + count - 1 into out.
+    const auto matchesInto = [&](std::size_t first, std::size_t count, std::uint64_t* out) {
         const std::span<const Column> part(columns.data() + first, count);
         switch (index.NumWords()) {
         case 1:
-            cm.Run<1>(part, matchWords.data());
+            cm.Run<1>(part, out);
             break;
         case 2:
-            cm.Run<2>(part, matchWords.data());
+            cm.Run<2>(part, out);
             break;
         case 3:
-            cm.Run<3>(part, matchWords.data());
+            cm.Run<3>(part, out);
             break;
         default:
-            cm.Run<4>(part, matchWords.data());
+            cm.Run<4>(part, out);
             break;
         }
     };
@@ -562,9 +596,14 @@ void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& 
     const std::size_t block = bounds.matchBlock;
     for (std::size_t first = lo; first < hi; first += block) {
         const std::size_t count = std::min(block, hi - first);
-        matches(first, count);
-        if (igOn) addSums(first, first, std::min(first + count, mIg), igSlices, igSums);
-        if (ogOn) addSums(first, std::max(first, igOnly), first + count, ogSlices, ogSums);
+        matchWords.resize(count * SIMD_WORDS);
+        // Summed a piece at a time, while the piece's vectors are still in the cache.
+        for (std::size_t piece = first; piece < first + count; piece += SUM_PIECE) {
+            const std::size_t end = std::min(piece + SUM_PIECE, first + count);
+            matchesInto(piece, end - piece, matchWords.data() + (piece - first) * SIMD_WORDS);
+            if (igOn) addSums(first, piece, std::min(end, mIg), igSlices, igSums);
+            if (ogOn) addSums(first, std::max(piece, igOnly), end, ogSlices, ogSums);
+        }
     }
     // The taxa of a side that exceed their limits: a count exceeds the real product of limit
     // and positions when it exceeds its floor.
@@ -598,7 +637,7 @@ void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& 
     const std::size_t last = lo + (hi - 1 - lo) / block * block;
     Withdraw(last, hi - last, mIg, igOnly, igEx, ogEx);
     for (std::size_t first = lo; first < last; first += block) {
-        matches(first, block);
+        matchesInto(first, block, matchWords.data());
         Withdraw(first, block, mIg, igOnly, igEx, ogEx);
     }
 }
@@ -609,9 +648,9 @@ void CSupportKernel::Withdraw(std::size_t first, std::size_t count, std::size_t 
     for (std::size_t j = 0; j < count; ++j) {
         const std::size_t c = first + j;
         const std::uint64_t* match = matchWords.data() + j * SIMD_WORDS;
-        std::uint8_t& s = status[columns[c].position];
-        if (igExceeding && c < igEnd && AnyCommon(match, igExceeding)) s |= 4u;
-        if (ogExceeding && c >= ogBegin && AnyCommon(match, ogExceeding)) s |= 4u << 4;
+        Column& col = columns[c];
+        if (igExceeding && c < igEnd && AnyCommon(match, igExceeding)) col.igState |= 4u;
+        if (ogExceeding && c >= ogBegin && AnyCommon(match, ogExceeding)) col.ogState |= 4u;
     }
 }
 
@@ -675,24 +714,18 @@ void CSupportKernel::FilterPairwise(Side& side, const Job& job, double limit) {
 void CSupportKernel::Count(splitSupportingPositionsRecord* psupPosRec) const {
     // A status counts when it is set and not withdrawn.
     const auto counted = [](unsigned nibble) { return (nibble & 4) ? 0u : nibble & 3; };
-    for (const Touch& t : ig.touched) {
-        const std::uint32_t p = t.position;
-        const unsigned igStatus = counted(status[p] & 0xF);
+    for (const Column& c : columns) {
+        const unsigned igStatus = counted(c.igState);
+        const unsigned ogStatus = counted(c.ogState);
         if (igStatus) {
             ++psupPosRec->Ig_SupNumbers[SupPos_Index];
             ++psupPosRec->Ig_SupNumbers[igStatus];
         }
-        if (igStatus || counted(status[p] >> 4)) ++psupPosRec->SupPosTotal;
-    }
-    for (const Touch& t : og.touched) {
-        const std::uint32_t p = t.position;
-        const unsigned ogStatus = counted(status[p] >> 4);
         if (ogStatus) {
             ++psupPosRec->Og_SupNumbers[SupPos_Index];
             ++psupPosRec->Og_SupNumbers[ogStatus];
-            // Positions touched on both sides were counted with the ingroup.
-            if ((status[p] & 0xF) == 0) ++psupPosRec->SupPosTotal;
         }
+        if (igStatus || ogStatus) ++psupPosRec->SupPosTotal;
     }
 }
 
@@ -704,10 +737,10 @@ void CSupportKernel::CopyStatuses(SplitSupPosEnum* DoesPosSupSplit_Ig,
     const auto value = [](unsigned nibble) {
         return (nibble & 4) ? SupStatusRemovedBySeqSim : static_cast<SplitSupPosEnum>(nibble & 3);
     };
-    for (const Touch& t : ig.touched)
-        DoesPosSupSplit_Ig[t.position] = value(status[t.position] & 0xF);
-    for (const Touch& t : og.touched)
-        DoesPosSupSplit_Og[t.position] = value(status[t.position] >> 4);
+    for (const Column& c : columns) {
+        if (c.igState) DoesPosSupSplit_Ig[c.position] = value(c.igState);
+        if (c.ogState) DoesPosSupSplit_Og[c.position] = value(c.ogState);
+    }
 }
 
 } // namespace loxa::engine

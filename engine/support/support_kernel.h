@@ -62,7 +62,7 @@ struct SupportKernelBounds {
 class CSupportKernel {
 public:
     /// Splits whose chunks are tested together.
-    static constexpr unsigned BATCH = 64;
+    static constexpr unsigned BATCH = 128;
 
     /// A kernel on @p data; @p index must be made from the same data and outlive it.
     CSupportKernel(const SupportData& data, const SupportIndex& index,
@@ -90,10 +90,10 @@ public:
                       SplitSupPosEnum* DoesPosSupSplit_Og) const;
 
 private:
-    /// A qualifying entry of a split: its index, the taxa of its set in the ingroup and in the
-    /// outgroup (9 bits each) and the sides for which it qualifies (HIT_IG, HIT_OG).
+    /// A qualifying entry of a split: its first pair, the taxa of its set in the ingroup and
+    /// in the outgroup (9 bits each) and the sides for which it qualifies (HIT_IG, HIT_OG).
     struct Hit {
-        std::uint32_t entry;
+        std::uint32_t firstPair;
         std::uint32_t counts;
         unsigned InIg() const { return counts & 0x1FF; }
         unsigned InOg() const { return counts >> 9 & 0x1FF; }
@@ -130,9 +130,10 @@ private:
     };
 
     /**
-     * @brief A position the consensus filter reads: its letters and, for each side it
-     * supports, the code and the taxa in that side's group of the first letter that set
-     * its status (0 taxa when it does not support the side).
+     * @brief A position that supports a side, once however many sides it supports: its
+     * letters; for each side, the code and the taxa in that side's group of the first letter
+     * that set its status (0 taxa when it does not support the side); and each side's status
+     * (a status nibble, 0 for none), which the filter marks withdrawn.
      */
     struct Column {
         std::uint32_t position;
@@ -141,6 +142,8 @@ private:
         std::uint16_t ogCount;
         std::uint8_t igCode;
         std::uint8_t ogCode;
+        std::uint8_t igState;
+        std::uint8_t ogState;
     };
 
     /// One side of the split under evaluation: the positions whose status it set.
@@ -168,7 +171,11 @@ private:
     void ApplyHits(const Job& job);
     /// The taxa of @p group with missing data at position @p p.
     unsigned MissingIn(std::uint32_t p, const std::uint64_t* group) const;
-    void Filter(const SupportParameters& par, const Job& job);
+    /// Filters and counts the statuses that the hits of @p job set.
+    void Conclude(const SupportParameters& par, const Job& job,
+                  splitSupportingPositionsRecord* psupPosRec);
+    /// Lays out the columns from the positions touched and their statuses.
+    void LayOutColumns();
     /**
      * @brief The consensus method on the positions of both sides: on the ingroup's, the
      * ingroup taxa against the outgroup's consensus with MaxSimIgToOg and the outgroup taxa
@@ -180,9 +187,10 @@ private:
     /// The pairwise method on @p side's positions: every ingroup taxon against every
     /// outgroup taxon with the share @p limit.
     void FilterPairwise(Side& side, const Job& job, double limit);
-    /// Marks withdrawn, from column @p first on, the positions of the ingroup's columns
-    /// (below @p igEnd) whose match vector (in matchWords) meets @p igExceeding, and those
-    /// of the outgroup's (from @p ogBegin on) that meet @p ogExceeding; null for none.
+    /// Marks withdrawn, from column @p first on, the ingroup statuses of the ingroup's columns
+    /// (below @p igEnd) whose match vector (in matchWords) meets @p igExceeding, and the
+    /// outgroup statuses of the outgroup's (from @p ogBegin on) that meet @p ogExceeding;
+    /// null for none.
     void Withdraw(std::size_t first, std::size_t count, std::size_t igEnd, std::size_t ogBegin,
                   const std::uint64_t* igExceeding, const std::uint64_t* ogExceeding);
     void Count(splitSupportingPositionsRecord* psupPosRec) const;
@@ -208,9 +216,10 @@ private:
     std::vector<LaneResult> results;
     /// The hits of one chunk for a split whose hits are applied at once.
     Hit chunkHits[SupportIndex::LANES];
-    /// The positions the consensus filter reads: the ingroup's only, then those of both
-    /// sides, then the outgroup's only.
+    /// The positions of the last evaluation: the ingroup's only, then those of both sides,
+    /// then the outgroup's only; the ingroup's only are the first igOnlyColumns.
     std::vector<Column> columns;
+    std::size_t igOnlyColumns = 0;
     /// Per position supporting both sides: the code of the first letter that set the
     /// outgroup's status and, from bit 8 on, its outgroup taxa.
     std::vector<std::uint32_t> ogLetter;
