@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace loxa::engine {
 
@@ -216,9 +217,11 @@ CSupportKernel::CSupportKernel(const SupportData& param_data, const SupportIndex
     : data(param_data), index(param_index),
       simd(param_simd), bounds{std::max<std::size_t>(param_bounds.batchHits, 1),
                                std::max<std::size_t>(param_bounds.matchBlock, 1)},
-      numTaxa(index.NumTaxa()), status(index.NumPos(), 0), cells(numTaxa), column(numTaxa) {
-    ig.shift = 0;
-    og.shift = 4;
+      numTaxa(index.NumTaxa()), numPos(index.NumPos()),
+      positionBits(static_cast<unsigned>(std::bit_width(numPos))), cells(numTaxa), column(numTaxa) {
+    ig.bit = 0;
+    og.bit = 1;
+    touchedBits.assign((std::size_t{numPos} + 31) / 32, 0);
     for (unsigned w = 0; w < SIMD_WORDS; ++w) {
         const unsigned first = w * 64;
         taxaMask[w] = numTaxa >= first + 64 ? ~std::uint64_t{0}
@@ -285,6 +288,10 @@ void CSupportKernel::Prepare(const SupportParameters& par, const SupportTask& ta
     const unsigned ogHi = std::min(th.NumTaxaInOg + th.Og_maxSimiInOg, numTaxa);
     job.minSize = std::min(igLo, ogLo);
     job.maxSize = std::max(igHi, ogHi);
+    // Letters of a position are disjoint: two of them can reach a side's minimum only when
+    // it is at most half of the side's group.
+    job.severalPerSide =
+        2 * th.Ig_minSimiInIg <= th.NumTaxaInIg || 2 * th.Og_minSimiInIg <= th.NumTaxaInOg;
 }
 
 bool CSupportKernel::TestFor(const Job& job, unsigned size, LaneTest& test) const {
@@ -409,7 +416,8 @@ void CSupportKernel::Finish(const SupportParameters& par, const Job& job,
 
 void CSupportKernel::Reset() {
     for (Side* side : {&ig, &og}) {
-        for (const Touch& t : side->touched) status[t.position] = 0;
+        for (const Touch& t : side->touched)
+            TouchedWord(t.position) &= ~TouchedBit(*side, t.position);
         side->touched.clear();
     }
 }
@@ -423,15 +431,15 @@ unsigned CSupportKernel::MissingIn(std::uint32_t p, const std::uint64_t* group) 
 }
 
 void CSupportKernel::ApplyHits(const Job& job) {
-    // Each hit leads through its first pair to the status byte of a position, two dependent
+    // Each hit leads through its first pair to the bits of a position, two dependent
     // look-ups at scattered places: they are requested in stages, ahead of use.
     const std::vector<Hit>& hits = job.hits;
     const std::size_t n = hits.size();
     for (std::size_t j = 0; j < n; ++j) {
-        if (j + 4 * PREFETCH_AHEAD < n) index.PrefetchPair(hits[j + 4 * PREFETCH_AHEAD].firstPair);
-        if (j + 2 * PREFETCH_AHEAD < n) {
-            const std::uint32_t word = index.GetPair(hits[j + 2 * PREFETCH_AHEAD].firstPair).word;
-            __builtin_prefetch(&status[SupportIndex::Position(word)]);
+        if (j + 2 * PREFETCH_AHEAD < n) index.PrefetchPair(hits[j + 2 * PREFETCH_AHEAD].firstPair);
+        if (j + PREFETCH_AHEAD < n) {
+            const std::uint32_t word = index.GetPair(hits[j + PREFETCH_AHEAD].firstPair).word;
+            __builtin_prefetch(&TouchedWord(SupportIndex::Position(word)));
         }
         ApplyHit(job, hits[j]);
     }
@@ -458,17 +466,60 @@ void CSupportKernel::ApplyHit(const Job& job, const Hit& hit) {
 void CSupportKernel::Mark(Side& side, const SupportIndex::Pair& pair, unsigned ownCount,
                           bool coversSide, bool binary) {
     const std::uint32_t p = SupportIndex::Position(pair.word);
-    const std::uint8_t byte = status[p];
-    const unsigned old = (byte >> side.shift) & 0xF;
-    if (old == 0)
-        side.touched.push_back({p, pair.letters, static_cast<std::uint16_t>(ownCount), pair.code});
-    SplitSupPosEnum s = static_cast<SplitSupPosEnum>(old);
+    SplitSupPosEnum s = NotSupPosForSplit;
     ApplyQualifyingLetter(s, coversSide, binary);
-    status[p] = static_cast<std::uint8_t>((byte & ~(0xF << side.shift)) | (s << side.shift));
+    side.touched.push_back({p, pair.letters, static_cast<std::uint16_t>(ownCount), pair.code,
+                            static_cast<std::uint8_t>(s)});
+    TouchedWord(p) |= TouchedBit(side, p);
+}
+
+namespace {
+
+/// Sorts @p v by position (below 2^@p bits), keeping the order of equal positions, with
+/// @p room as room: least significant digit first, 11 bits at a time.
+template <class T> void SortByPosition(std::vector<T>& v, std::vector<T>& room, unsigned bits) {
+    constexpr unsigned DIGIT = 11;
+    if (v.size() < 2) return;
+    room.resize(v.size());
+    std::vector<std::uint32_t> start(std::size_t{1} << DIGIT);
+    for (unsigned shift = 0; shift < bits; shift += DIGIT) {
+        std::fill(start.begin(), start.end(), 0);
+        const auto digit = [shift](const T& t) {
+            return t.position >> shift & ((1u << DIGIT) - 1);
+        };
+        for (const T& t : v) ++start[digit(t)];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& x : start) sum += std::exchange(x, sum);
+        for (const T& t : v) room[start[digit(t)]++] = t;
+        v.swap(room);
+    }
+}
+
+} // namespace
+
+void CSupportKernel::Settle(Side& side) {
+    // The statuses of several letters combine as ApplyQualifyingLetter() combines them, in
+    // any order; the first touch keeps its letter.
+    SortByPosition(side.touched, sortRoom, positionBits);
+    std::size_t out = 0;
+    for (std::size_t j = 0; j < side.touched.size(); ++j) {
+        const Touch& t = side.touched[j];
+        if (out > 0 && side.touched[out - 1].position == t.position) {
+            std::uint8_t& state = side.touched[out - 1].state;
+            if (t.state != InhomIgForSplit) state = t.state;
+        } else {
+            side.touched[out++] = t;
+        }
+    }
+    side.touched.resize(out);
 }
 
 void CSupportKernel::Conclude(const SupportParameters& par, const Job& job,
                               splitSupportingPositionsRecord* psupPosRec) {
+    if (job.severalPerSide) {
+        Settle(ig);
+        Settle(og);
+    }
     // Each withdrawal rests on the masks and the sequences alone, never on an earlier
     // withdrawal, so the comparisons can be made in any order: here position by position.
     if (par.FilterOn() &&
@@ -493,47 +544,39 @@ void CSupportKernel::Conclude(const SupportParameters& par, const Job& job,
 
 void CSupportKernel::LayOutColumns() {
     // Each side's columns lie together: the ingroup's positions, with those of both sides at
-    // their end, then the outgroup's only. The status byte of a position is read once per
-    // side here, and the columns carry it from then on.
-    const std::size_t mIg = ig.touched.size();
-    const std::size_t mOg = og.touched.size();
-    if (ogLetter.size() < status.size()) ogLetter.resize(status.size());
-    columns.resize(mIg);
-    // The positions lie scattered over the status bytes: they are requested ahead of use,
-    // and for a position of both sides its outgroup letter once its status byte is at hand.
-    const auto touchedAt = [](const Side& side, std::size_t j) {
-        return side.touched[std::min(j, side.touched.size() - 1)].position;
+    // their end, then the outgroup's only. The touches of a position of both sides are
+    // paired by sorting each side's by position.
+    columns.clear();
+    sharedIg.clear();
+    sharedOg.clear();
+    const auto ahead = [this](const Side& side, std::size_t j) {
+        if (j + PREFETCH_AHEAD < side.touched.size())
+            __builtin_prefetch(&TouchedWord(side.touched[j + PREFETCH_AHEAD].position));
     };
-    for (std::size_t j = 0; j < mOg; ++j) {
-        const Touch& t = og.touched[j];
-        __builtin_prefetch(&status[touchedAt(og, j + 2 * PREFETCH_AHEAD)]);
-        const unsigned byte = status[t.position];
-        if (byte & 0xF)
-            ogLetter[t.position] = t.code | std::uint32_t{t.ownCount} << 8;
-        else
-            columns.push_back({t.position, t.letters, 0, t.ownCount, 0, t.code, 0,
-                               static_cast<std::uint8_t>(byte >> 4)});
-    }
-    std::size_t igOnly = 0;
-    std::size_t shared = mIg;
-    for (std::size_t j = 0; j < mIg; ++j) {
+    for (std::size_t j = 0; j < ig.touched.size(); ++j) {
+        ahead(ig, j);
         const Touch& t = ig.touched[j];
-        __builtin_prefetch(&status[touchedAt(ig, j + 2 * PREFETCH_AHEAD)]);
-        const std::uint32_t next = touchedAt(ig, j + PREFETCH_AHEAD);
-        if (status[next] >> 4) __builtin_prefetch(&ogLetter[next]);
-        const unsigned byte = status[t.position];
-        const auto igState = static_cast<std::uint8_t>(byte & 0xF);
-        if (byte >> 4) {
-            const std::uint32_t o = ogLetter[t.position];
-            columns[--shared] = {t.position, t.letters,
-                                 t.ownCount, static_cast<std::uint16_t>(o >> 8),
-                                 t.code,     static_cast<std::uint8_t>(o),
-                                 igState,    static_cast<std::uint8_t>(byte >> 4)};
-        } else {
-            columns[igOnly++] = {t.position, t.letters, t.ownCount, 0, t.code, 0, igState, 0};
-        }
+        if (Touched(og, t.position))
+            sharedIg.push_back(t);
+        else
+            columns.push_back({t.position, t.letters, t.ownCount, 0, t.code, 0, t.state, 0});
     }
-    igOnlyColumns = igOnly;
+    igOnlyColumns = columns.size();
+    for (std::size_t j = 0; j < og.touched.size(); ++j) {
+        ahead(og, j);
+        if (Touched(ig, og.touched[j].position)) sharedOg.push_back(og.touched[j]);
+    }
+    SortByPosition(sharedIg, sortRoom, positionBits);
+    SortByPosition(sharedOg, sortRoom, positionBits);
+    for (std::size_t j = 0; j < sharedIg.size(); ++j) {
+        const Touch& i = sharedIg[j];
+        const Touch& o = sharedOg[j];
+        columns.push_back(
+            {i.position, i.letters, i.ownCount, o.ownCount, i.code, o.code, i.state, o.state});
+    }
+    for (const Touch& t : og.touched)
+        if (!Touched(ig, t.position))
+            columns.push_back({t.position, t.letters, 0, t.ownCount, 0, t.code, 0, t.state});
 }
 
 void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& job) {
@@ -706,8 +749,7 @@ void CSupportKernel::FilterPairwise(Side& side, const Job& job, double limit) {
             const std::uint8_t* row = pairExceeds.data() + std::size_t{i} * nOg;
             for (unsigned o = 0; o < nOg; ++o) withdrawn |= (og[o] == x) & row[o];
         }
-        if (withdrawn)
-            status[side.touched[j].position] |= static_cast<std::uint8_t>(4u << side.shift);
+        if (withdrawn) side.touched[j].state |= 4u;
     }
 }
 
@@ -731,7 +773,6 @@ void CSupportKernel::Count(splitSupportingPositionsRecord* psupPosRec) const {
 
 void CSupportKernel::CopyStatuses(SplitSupPosEnum* DoesPosSupSplit_Ig,
                                   SplitSupPosEnum* DoesPosSupSplit_Og) const {
-    const std::size_t numPos = status.size();
     std::fill_n(DoesPosSupSplit_Ig, numPos, NotSupPosForSplit);
     std::fill_n(DoesPosSupSplit_Og, numPos, NotSupPosForSplit);
     const auto value = [](unsigned nibble) {

@@ -49,9 +49,10 @@ struct SupportKernelBounds {
  * batch that reads it, the rows of the taxa of the split's smaller side are summed into
  * bit-sliced counters and compared with the bounds of that size; the chunk stays in the
  * cache while the batch's splits are tested against it. The qualifying entries (hits) of a
- * split then set the statuses of their positions, one byte per position holding both sides;
- * the positions touched are listed, and only they are read by the sequence-similarity filter
- * and by the counting, and reset afterwards.
+ * split then list the positions they touch on each side, with the status each letter gives;
+ * a bit per position and side tells which positions both sides touched, and only the
+ * positions listed are read by the sequence-similarity filter and by the counting. The
+ * working set per split thus stays near the positions it touches, not the whole alignment.
  *
  * The statuses are a per-position result kept apart from the counting, so that counts can be
  * formed from them in other ways (for instance weighted per position).
@@ -118,15 +119,20 @@ private:
         std::vector<Hit> hits;
         /// Whether the split's hits were dropped to keep the batch within its bound.
         bool overflowed;
+        /// Whether a position may have several qualifying letters for one side: only when a
+        /// side's letters need cover at most half of its group (noise of one half or more).
+        bool severalPerSide;
     };
 
-    /// A position whose status a side set: its letters, and the code and the number of
-    /// taxa in the side's own group of the first letter that set it.
+    /// A position whose status a side set: its letters, the code and the number of taxa in
+    /// the side's own group of a letter that set it, and the status as a nibble (the low two
+    /// bits the SplitSupPosEnum value, bit 2 set when the filter withdraws it).
     struct Touch {
         std::uint32_t position;
         std::uint32_t letters;
         std::uint16_t ownCount;
         std::uint8_t code;
+        std::uint8_t state;
     };
 
     /**
@@ -149,8 +155,8 @@ private:
     /// One side of the split under evaluation: the positions whose status it set.
     struct Side {
         std::vector<Touch> touched;
-        /// The nibble of the status byte that holds this side.
-        unsigned shift;
+        /// The side's bit of a position's two in touchedBits.
+        unsigned bit;
     };
 
     void Prepare(const SupportParameters& par, const SupportTask& task, Job& job);
@@ -171,10 +177,12 @@ private:
     void ApplyHits(const Job& job);
     /// The taxa of @p group with missing data at position @p p.
     unsigned MissingIn(std::uint32_t p, const std::uint64_t* group) const;
+    /// Merges the touches of a position on one side, when a side may have several.
+    void Settle(Side& side);
     /// Filters and counts the statuses that the hits of @p job set.
     void Conclude(const SupportParameters& par, const Job& job,
                   splitSupportingPositionsRecord* psupPosRec);
-    /// Lays out the columns from the positions touched and their statuses.
+    /// Lays out the columns from the positions touched.
     void LayOutColumns();
     /**
      * @brief The consensus method on the positions of both sides: on the ingroup's, the
@@ -202,11 +210,21 @@ private:
     unsigned numTaxa;
     /// The taxa of the analysis, SIMD_WORDS words.
     std::uint64_t taxaMask[SIMD_WORDS];
-    /// Per position: the ingroup status in bits 0-3, the outgroup status in bits 4-7; in
-    /// each, the low two bits are the SplitSupPosEnum value and bit 2 marks it withdrawn.
-    std::vector<std::uint8_t> status;
+    unsigned numPos;
+    /// The bits of a position number, for sorting by positions.
+    unsigned positionBits;
     Side ig;
     Side og;
+    /// Two bits per position of the alignment, for the ingroup and the outgroup: whether
+    /// the side touched it. Both bits of a position lie in one word.
+    std::vector<std::uint64_t> touchedBits;
+    bool Touched(const Side& side, std::uint32_t p) const {
+        return touchedBits[p / 32] >> (2 * (p % 32) + side.bit) & 1;
+    }
+    std::uint64_t& TouchedWord(std::uint32_t p) { return touchedBits[p / 32]; }
+    static std::uint64_t TouchedBit(const Side& side, std::uint32_t p) {
+        return std::uint64_t{1} << (2 * (p % 32) + side.bit);
+    }
     std::vector<Job> jobs;
     /// The hits the jobs of the batch hold.
     std::size_t batchHits = 0;
@@ -220,9 +238,11 @@ private:
     /// then the outgroup's only; the ingroup's only are the first igOnlyColumns.
     std::vector<Column> columns;
     std::size_t igOnlyColumns = 0;
-    /// Per position supporting both sides: the code of the first letter that set the
-    /// outgroup's status and, from bit 8 on, its outgroup taxa.
-    std::vector<std::uint32_t> ogLetter;
+    /// The touches of the positions of both sides, each side's sorted by position, and room
+    /// for sorting.
+    std::vector<Touch> sharedIg;
+    std::vector<Touch> sharedOg;
+    std::vector<Touch> sortRoom;
     /// Per column: the taxa of each group that carry the other group's consensus letter
     /// there, SIMD_WORDS words each.
     std::vector<std::uint64_t> matchWords;
