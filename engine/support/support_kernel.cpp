@@ -258,9 +258,10 @@ void CSupportKernel::EvaluateBatch(const SupportParameters& par,
             } else {
                 Finish(par, jobs[j], tasks[first + j].record);
             }
-            // A job that held many hits gives the room back, so that the jobs' room stays
-            // near the bound of one batch however the large splits fall into batches.
-            if (jobs[j].hits.capacity() > 4 * bounds.batchHits / BATCH)
+            // A job that held more than its share of the bound of one batch gives the room
+            // back, so that the jobs' room stays within that bound however the large splits
+            // fall into batches.
+            if (jobs[j].hits.capacity() > bounds.batchHits / BATCH)
                 std::vector<Hit>().swap(jobs[j].hits);
         }
     }
