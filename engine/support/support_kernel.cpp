@@ -1,6 +1,7 @@
 #include "engine/support/support_kernel.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -482,9 +483,9 @@ template <class T> void SortByPosition(std::vector<T>& v, std::vector<T>& room, 
     constexpr unsigned DIGIT = 11;
     if (v.size() < 2) return;
     room.resize(v.size());
-    std::vector<std::uint32_t> start(std::size_t{1} << DIGIT);
+    std::array<std::uint32_t, std::size_t{1} << DIGIT> start;
     for (unsigned shift = 0; shift < bits; shift += DIGIT) {
-        std::fill(start.begin(), start.end(), 0);
+        start.fill(0);
         const auto digit = [shift](const T& t) {
             return t.position >> shift & ((1u << DIGIT) - 1);
         };
