@@ -93,35 +93,24 @@ void TimeSample(CAnalysis& analysis, unsigned threads, std::size_t sample, unsig
     using loxa::engine::SupportTask;
     using loxa::engine::TaxonSet;
     const CSplitsMap& map = GetSplits(analysis)->getSplitsMap();
-    const unsigned numTaxa = analysis.GetNumTaxa();
     const TaxonSet& mask = analysis.GetTaxonMask();
-    // The occurring splits as the analysis takes them: no set of all taxa, and of two
-    // complementary sets only the smaller.
-    std::vector<const TaxonSet*> splits;
-    map.ForEachInMapOrder([&](CSplitsMap::index_type e) {
-        const TaxonSet& S = map.GetSplit(e);
-        if (S.count() >= numTaxa) return;
-        const TaxonSet S_inv = S.Complement(mask);
-        if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) return;
-        splits.push_back(&S);
-    });
-    const auto smaller = [numTaxa](const TaxonSet* s) {
-        const unsigned k = s->count();
-        return std::min(k, numTaxa - k);
-    };
-    std::stable_sort(splits.begin(), splits.end(),
-                     [&](const TaxonSet* a, const TaxonSet* b) { return smaller(a) > smaller(b); });
+    // The occurring splits in the order of their evaluation; the records are made for the
+    // sample only.
+    std::vector<SupportTask> all;
+    for (const CSplitsMap::index_type e :
+         CVorura::OccurringEntries(map, mask, analysis.GetNumTaxa()))
+        all.push_back({&map.GetSplit(e), nullptr});
+    CVorura::OrderForEvaluation(all, analysis.GetNumTaxa());
     const std::size_t batch = CSupportKernel::BATCH;
-    const std::size_t numBatches =
-        std::max<std::size_t>(1, std::min(sample, splits.size()) / batch);
-    const std::size_t numSlots = std::max<std::size_t>(1, splits.size() / batch);
+    const std::size_t numBatches = std::max<std::size_t>(1, std::min(sample, all.size()) / batch);
+    const std::size_t numSlots = std::max<std::size_t>(1, all.size() / batch);
     std::vector<splitSupportingPositionsRecord> records;
     records.reserve(numBatches * batch);
     std::vector<SupportTask> tasks;
     for (std::size_t b = 0; b < numBatches; ++b) {
         const std::size_t first = (b * numSlots / numBatches) * batch;
-        for (std::size_t i = first; i < std::min(first + batch, splits.size()); ++i)
-            tasks.push_back({splits[i], &records.emplace_back(splits[i])});
+        for (std::size_t i = first; i < std::min(first + batch, all.size()); ++i)
+            tasks.push_back({all[i].ingroup, &records.emplace_back(all[i].ingroup)});
     }
 
     const SupportParameters par = GetVorura(analysis)->CurrentParameters();
@@ -144,9 +133,9 @@ void TimeSample(CAnalysis& analysis, unsigned threads, std::size_t sample, unsig
         times.push_back(Seconds(start));
     }
     std::cout << std::fixed << std::setprecision(3) << "sample of " << tasks.size() << " of "
-              << splits.size() << " occurring splits (index " << tIndex << " s), median of " << runs
+              << all.size() << " occurring splits (index " << tIndex << " s), median of " << runs
               << ": " << Median(times) << " s on " << pool.GetNumWorkers() << " threads, "
-              << Median(times) * splits.size() / tasks.size() << " s extrapolated to all\n";
+              << Median(times) * all.size() / tasks.size() << " s extrapolated to all\n";
 }
 
 /**

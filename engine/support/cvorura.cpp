@@ -143,12 +143,25 @@ bool CVorura::WorthParallel(std::size_t numTasks) const {
     return PoolSize() > 1 && numTasks > 1 && numTasks * perTask >= PARALLEL_WORK;
 }
 
-void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, Progress* progress) {
-    const SupportParameters par = CurrentParameters();
-    // Splits whose smaller sides have the same size read the same chunks of the index and
-    // cost about the same: they are evaluated together, the costliest first, so that the
-    // workers finish close together.
-    const unsigned numTaxa = GetNumTaxa();
+std::vector<CSplitsMap::index_type>
+CVorura::OccurringEntries(const CSplitsMap& map, const Set& taxonMask, unsigned numTaxa) {
+    std::vector<CSplitsMap::index_type> order;
+    order.reserve(map.size());
+    map.ForEachInMapOrder([&order](CSplitsMap::index_type e) { order.push_back(e); });
+    // The set of all taxa (a constant position) is the largest set and is no bipartition.
+    if (!order.empty() && map.GetSplit(order.back()).count() == numTaxa) order.pop_back();
+    std::vector<CSplitsMap::index_type> entries;
+    for (const CSplitsMap::index_type e : order) {
+        const Set& S = map.GetSplit(e);
+        const Set S_inv = S.Complement(taxonMask);
+        // Of two complementary occurring splits only the smaller is analysed.
+        if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) continue;
+        entries.push_back(e);
+    }
+    return entries;
+}
+
+void CVorura::OrderForEvaluation(std::vector<SupportTask>& tasks, unsigned numTaxa) {
     const auto key = [numTaxa](const SupportTask& t) {
         const unsigned k = std::min(t.ingroup->count(), numTaxa);
         return std::min(k, numTaxa - k);
@@ -159,6 +172,12 @@ void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, Progress* progress) {
     std::vector<SupportTask> sorted(tasks.size());
     for (const SupportTask& t : tasks) sorted[start[numTaxa / 2 - key(t)]++] = t;
     tasks.swap(sorted);
+}
+
+void CVorura::EvaluateAll(std::vector<SupportTask>& tasks, Progress* progress) {
+    const SupportParameters par = CurrentParameters();
+    // The costliest first, so that the workers finish close together.
+    OrderForEvaluation(tasks, GetNumTaxa());
 
     const std::size_t total = tasks.size();
     if (!WorthParallel(total)) {
@@ -209,17 +228,9 @@ void CVorura::MultiSplits_DetSupPos(SplitSelection selection, parameters_evolves
 void CVorura::AnalyseOccurringSplits() {
     if (!occurringEvaluated) {
         const CSplitsMap& map = pspl->getSplitsMap();
-        std::vector<CSplitsMap::index_type> order;
-        order.reserve(map.size());
-        map.ForEachInMapOrder([&order](CSplitsMap::index_type e) { order.push_back(e); });
-        // The set of all taxa (a constant position) is the largest set and is no bipartition.
-        if (!order.empty() && map.GetSplit(order.back()).count() == GetNumTaxa()) order.pop_back();
         std::vector<SupportTask> tasks;
-        for (const CSplitsMap::index_type e : order) {
+        for (const CSplitsMap::index_type e : OccurringEntries(map, taxonMask, GetNumTaxa())) {
             const Set& S = map.GetSplit(e);
-            const Set S_inv = S.Complement(taxonMask);
-            // Of two complementary occurring splits only the smaller is analysed.
-            if (S_inv < S && map.Find(S_inv) != CSplitsMap::npos) continue;
             Record* rec = &occurringRecords.emplace_back(&S, &S);
             occurringInMapOrder.emplace_back(e, rec);
             tasks.push_back({&S, rec});

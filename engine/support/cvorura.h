@@ -94,6 +94,19 @@ public:
     /// The hooks through which a running search can be stopped; none by default.
     void SetControl(AnalysisControl param_control) { control = std::move(param_control); }
 
+    /**
+     * @brief The map entries analysed as occurring splits, in map order: every entry but the
+     * set of all @p numTaxa taxa, and of two complementary entries only the smaller.
+     */
+    static std::vector<CSplitsMap::index_type>
+    OccurringEntries(const CSplitsMap& map, const TaxonSet& taxonMask, unsigned numTaxa);
+    /**
+     * @brief Orders @p tasks as they are evaluated: by the size of their smaller sides, the
+     * largest first, keeping the order of equal sizes. Splits of one size read the same
+     * chunks of the index and cost about the same.
+     */
+    static void OrderForEvaluation(std::vector<SupportTask>& tasks, unsigned numTaxa);
+
 private:
     /// Hashes taxon sets.
     struct SplitHash {

@@ -500,15 +500,18 @@ template <class T> void SortByPosition(std::vector<T>& v, std::vector<T>& room, 
 } // namespace
 
 void CSupportKernel::Settle(Side& side) {
-    // The statuses of several letters combine as ApplyQualifyingLetter() combines them, in
-    // any order; the first touch keeps its letter.
+    // The statuses of several letters combine through ApplyQualifyingLetter(), in any
+    // order; the first touch keeps its letter.
     SortByPosition(side.touched, sortRoom, positionBits);
     std::size_t out = 0;
     for (std::size_t j = 0; j < side.touched.size(); ++j) {
         const Touch& t = side.touched[j];
         if (out > 0 && side.touched[out - 1].position == t.position) {
+            // A letter's own status tells whether it covers the side, and how.
             std::uint8_t& state = side.touched[out - 1].state;
-            if (t.state != InhomIgForSplit) state = t.state;
+            auto s = static_cast<SplitSupPosEnum>(state);
+            ApplyQualifyingLetter(s, t.state != InhomIgForSplit, t.state == BiPosForSplit);
+            state = static_cast<std::uint8_t>(s);
         } else {
             side.touched[out++] = t;
         }
@@ -524,23 +527,21 @@ void CSupportKernel::Conclude(const SupportParameters& par, const Job& job,
     }
     // Each withdrawal rests on the masks and the sequences alone, never on an earlier
     // withdrawal, so the comparisons can be made in any order: here position by position.
-    if (par.FilterOn() &&
-        par.vorura.seqSimilarityMethod == CVorura_Parameters::seqSimilarityMethod_consensus) {
-        LayOutColumns();
-        FilterByConsensus(par, job);
-    } else {
-        if (par.FilterOn()) {
-            order.clear();
-            for (const std::uint64_t* group : {job.ingroup, job.outgroup})
-                for (unsigned w = 0; w < SIMD_WORDS; ++w)
-                    for (std::uint64_t x = group[w]; x; x &= x - 1)
-                        order.push_back(w * 64 + static_cast<unsigned>(std::countr_zero(x)));
-            // The pairwise method takes MaxSimIgToOg for both sides.
-            FilterPairwise(ig, job, par.vorura.max_sim_ing_to_outg);
-            FilterPairwise(og, job, par.vorura.max_sim_ing_to_outg);
-        }
-        LayOutColumns();
+    // The pairwise method marks each side's touches, the consensus method the columns.
+    const bool consensus =
+        par.vorura.seqSimilarityMethod == CVorura_Parameters::seqSimilarityMethod_consensus;
+    if (par.FilterOn() && !consensus) {
+        order.clear();
+        for (const std::uint64_t* group : {job.ingroup, job.outgroup})
+            for (unsigned w = 0; w < SIMD_WORDS; ++w)
+                for (std::uint64_t x = group[w]; x; x &= x - 1)
+                    order.push_back(w * 64 + static_cast<unsigned>(std::countr_zero(x)));
+        // The pairwise method takes MaxSimIgToOg for both sides.
+        FilterPairwise(ig, job, par.vorura.max_sim_ing_to_outg);
+        FilterPairwise(og, job, par.vorura.max_sim_ing_to_outg);
     }
+    LayOutColumns();
+    if (par.FilterOn() && consensus) FilterByConsensus(par, job);
     Count(psupPosRec);
 }
 

@@ -137,8 +137,8 @@ private:
 
     /**
      * @brief A position that supports a side, once however many sides it supports: its
-     * letters; for each side, the code and the taxa in that side's group of the first letter
-     * that set its status (0 taxa when it does not support the side); and each side's status
+     * letters; for each side, the code and the taxa in that side's group of a letter that
+     * set its status (0 taxa when it does not support the side); and each side's status
      * (a status nibble, 0 for none), which the filter marks withdrawn.
      */
     struct Column {
@@ -219,7 +219,7 @@ private:
     /// the side touched it. Both bits of a position lie in one word.
     std::vector<std::uint64_t> touchedBits;
     bool Touched(const Side& side, std::uint32_t p) const {
-        return touchedBits[p / 32] >> (2 * (p % 32) + side.bit) & 1;
+        return touchedBits[p / 32] & TouchedBit(side, p);
     }
     std::uint64_t& TouchedWord(std::uint32_t p) { return touchedBits[p / 32]; }
     static std::uint64_t TouchedBit(const Side& side, std::uint32_t p) {
