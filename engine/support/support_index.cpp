@@ -78,7 +78,8 @@ SupportIndex::SupportIndex(const SupportData& data)
         }
         return absent;
     };
-    std::vector<std::uint32_t> letters(numPos, 0);
+    std::vector<std::uint32_t>& letters = positionLetters;
+    letters.assign(numPos, 0);
     std::size_t units = 0;
     for (unsigned p = 0; p < numPos; ++p) {
         const std::uint32_t numLetters = letterStart[p + 1] - letterStart[p];
@@ -115,28 +116,22 @@ SupportIndex::SupportIndex(const SupportData& data)
     if (map.GetNumPairs() > std::numeric_limits<std::uint32_t>::max())
         throw std::length_error("split support: too many letters for the support index");
     pairStart.resize(std::size_t{map.size()} + 1, 0);
-    pairs = CLargeArray<Pair>(map.GetNumPairs());
-    {
-        // The code of a letter is its place among the letters of its position.
-        std::vector<std::uint32_t> next(letterStart.begin(), letterStart.end() - 1);
-        std::uint32_t q = 0;
-        for (index_type e = 0; e < map.size(); ++e) {
-            for (const std::uint32_t p : map.GetPositions(e)) {
-                const auto code = static_cast<std::uint8_t>(next[p]++ - letterStart[p]);
-                pairs[q++] = {p | flags[p], letters[p], code, false};
-            }
-            // Every entry is the letter set of some position, so it has a last pair.
-            if (q == pairStart[e])
-                throw std::logic_error("split support: a splits map entry without positions");
-            pairs[q - 1].last = true;
-            pairStart[e + 1] = q;
-        }
+    pairs = CLargeArray<std::uint32_t>(map.GetNumPairs());
+    std::uint32_t q = 0;
+    for (index_type e = 0; e < map.size(); ++e) {
+        for (const std::uint32_t p : map.GetPositions(e)) pairs[q++] = p | flags[p];
+        // Every entry is the letter set of some position, so it has a last pair.
+        if (q == pairStart[e])
+            throw std::logic_error("split support: a splits map entry without positions");
+        pairs[q - 1] |= PAIR_LAST;
+        pairStart[e + 1] = q;
     }
 }
 
 std::size_t SupportIndex::MemoryUsage() const {
     return bits.MemoryUsage() +
-           (sizeChunk.capacity() + chunkEntry.capacity() + pairStart.capacity()) *
+           (sizeChunk.capacity() + chunkEntry.capacity() + pairStart.capacity() +
+            positionLetters.capacity()) *
                sizeof(std::uint32_t) +
            chunkLanes.capacity() * sizeof(std::uint16_t) + pairs.MemoryUsage() +
            records.MemoryUsage();

@@ -27,9 +27,9 @@ namespace loxa::engine {
  * is read once from memory however many splits are tested against it, and a split reads only
  * the rows of its own taxa.
  *
- * Pairs: per (position, symbol) pair of the map, in the map's pair order, the position,
- * whether it is binary (exactly two letters, no missing data) and whether some taxon has
- * missing data there, and where the position's letters begin.
+ * Pairs: per (position, symbol) pair of the map, in the map's pair order, one word: the
+ * position, whether it is binary (exactly two letters, no missing data), whether some taxon
+ * has missing data there and whether it is the last pair of its map entry.
  *
  * Letters: per position, the taxon sets of its letters coded in bit planes (two planes, one
  * cache line for 256 taxa, for four letters), which the sequence-similarity filter reads.
@@ -38,15 +38,17 @@ class SupportIndex {
 public:
     /// Entries per chunk.
     static constexpr unsigned LANES = SIMD_LANES;
-    /// Positions must be below 2^30: the two bits above hold the flags of a pair word.
-    static constexpr std::uint32_t POSITION_MASK = (1u << 30) - 1;
+    /// Positions must be below 2^29: the three bits above hold the flags of a pair word.
+    static constexpr std::uint32_t POSITION_MASK = (1u << 29) - 1;
+    /// The last pair of its map entry; the pairs of an entry lie together.
+    static constexpr std::uint32_t PAIR_LAST = 1u << 29;
     static constexpr std::uint32_t PAIR_MISSING = 1u << 30;
     static constexpr std::uint32_t PAIR_BINARY = 1u << 31;
-    /// The letters of a pair: the record's offset in units of NumWords() words (bits 0-26),
+    /// The letters of a position: the record's offset in units of NumWords() words (bits 0-26),
     /// the number of planes (bits 27-30) and whether absent taxa are listed (bit 31).
     static constexpr std::uint32_t RECORD_UNITS = (1u << 27) - 1;
 
-    /// Throws std::length_error for 2^30 positions or more, or for letter records beyond
+    /// Throws std::length_error for 2^29 positions or more, or for letter records beyond
     /// 2^27 units.
     explicit SupportIndex(const SupportData& data);
 
@@ -66,24 +68,16 @@ public:
     /// The lanes of chunk @p c that hold an entry.
     unsigned ChunkLanes(std::uint32_t c) const { return chunkLanes[c]; }
 
-    /**
-     * @brief A (position, symbol) pair: the position with its flags, and the letters of the
-     * position: RecordOf() locates them.
-     */
-    struct Pair {
-        std::uint32_t word;
-        std::uint32_t letters;
-        /// The code of the pair's own letter among the position's letters.
-        std::uint8_t code;
-        /// Whether it is the last pair of its map entry; the pairs of an entry lie together.
-        bool last;
-    };
     /// The index of the first pair of map entry @p e; its pairs follow up to the last one.
     std::uint32_t FirstPair(std::uint32_t e) const { return pairStart[e]; }
-    const Pair& GetPair(std::uint32_t q) const { return pairs[q]; }
+    /// The word of pair @p q: its position and flags.
+    std::uint32_t GetPair(std::uint32_t q) const { return pairs[q]; }
     void PrefetchPair(std::uint32_t q) const { __builtin_prefetch(&pairs[q]); }
     static std::uint32_t Position(std::uint32_t pairWord) { return pairWord & POSITION_MASK; }
 
+    /// The letters of position @p p, which RecordOf() locates.
+    std::uint32_t PositionLetters(std::uint32_t p) const { return positionLetters[p]; }
+    void PrefetchPositionLetters(std::uint32_t p) const { __builtin_prefetch(&positionLetters[p]); }
     /**
      * @brief The letters of a position, as bit planes: NumWords() words per plane, plane b
      * holding bit b of the code of each taxon's letter; the codes 0 .. 2^planes - 1 stand for
@@ -115,7 +109,8 @@ private:
     std::vector<std::uint32_t> chunkEntry;
     std::vector<std::uint16_t> chunkLanes;
     std::vector<std::uint32_t> pairStart;
-    CLargeArray<Pair> pairs;
+    CLargeArray<std::uint32_t> pairs;
+    std::vector<std::uint32_t> positionLetters;
     CLargeArray<std::uint64_t> records;
 };
 

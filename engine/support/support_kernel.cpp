@@ -104,14 +104,17 @@ inline void LetterSet(const std::uint64_t* rec, unsigned planes, const std::uint
 constexpr int NO_CONSENSUS = -1;
 
 /**
- * Whether the consensus of a group of @p n taxa with the minimum @p minimum follows from one
- * letter, of code @p code, that @p count of them carry: a letter carried by more than half of
- * the group is its most frequent; it is the consensus when it reaches the minimum.
+ * The consensus code of a group from the counts of the four codes of a position with at most
+ * two planes, or NO_CONSENSUS: the code of the most frequent letter when no other is as
+ * frequent and it reaches @p minimum (CSequences::ConsensusIndex). Without branches, since
+ * the counts vary from column to column.
  */
-bool ConsensusFromLetter(unsigned count, unsigned code, unsigned n, unsigned minimum, int& cons) {
-    if (2 * count <= n) return false;
-    cons = count >= minimum ? static_cast<int>(code) : NO_CONSENSUS;
-    return true;
+inline int ConsensusOfFour(const unsigned* count, unsigned minimum) {
+    const unsigned max = std::max(std::max(count[0], count[1]), std::max(count[2], count[3]));
+    const unsigned ties =
+        (count[0] == max) + (count[1] == max) + (count[2] == max) + (count[3] == max);
+    const int code = count[0] == max ? 0 : count[1] == max ? 1 : count[2] == max ? 2 : 3;
+    return ties == 1 && max > 0 && max >= minimum ? code : NO_CONSENSUS;
 }
 
 /**
@@ -128,67 +131,92 @@ template <class Column> struct ConsensusMatchesT {
     unsigned minIg;
     unsigned minOg;
     const std::uint64_t* taxaMask;
+    /// SIMD_WORDS zero words, standing for a plane that a position lacks.
+    const std::uint64_t* zeros;
     /// Room for the letter sets of one position.
     std::uint64_t* sets;
 
     template <unsigned W> void Run(std::span<const Column> columns, std::uint64_t* match) const {
         const std::size_t m = columns.size();
         for (std::size_t j = 0; j < m; ++j, match += SIMD_WORDS) {
-            if (j + PREFETCH_AHEAD < m) index.PrefetchRecord(columns[j + PREFETCH_AHEAD].letters);
-            const Column& c = columns[j];
-            const std::uint64_t* rec = index.RecordOf(c.letters);
-            const unsigned planes = SupportIndex::Planes(c.letters);
-            const bool absent = SupportIndex::HasAbsentTaxa(c.letters);
+            // A column leads through its position's letters to their record: both are
+            // requested ahead, in two stages.
+            if (j + 2 * PREFETCH_AHEAD < m)
+                index.PrefetchPositionLetters(columns[j + 2 * PREFETCH_AHEAD].position);
+            if (j + PREFETCH_AHEAD < m)
+                index.PrefetchRecord(index.PositionLetters(columns[j + PREFETCH_AHEAD].position));
+            const std::uint32_t letters = index.PositionLetters(columns[j].position);
+            const std::uint64_t* rec = index.RecordOf(letters);
+            const unsigned planes = SupportIndex::Planes(letters);
+            const bool absent = SupportIndex::HasAbsentTaxa(letters);
             const std::uint64_t* present = absent ? rec + planes * W : taxaMask;
-            // The consensus of a group is its most frequent letter when no other letter is as
-            // frequent and it reaches the group's minimum (CSequences::ConsensusIndex). The
-            // first letter that set a side's status usually covers more than half of the
-            // side's group, which settles that group's consensus without counting.
-            int igCons = NO_CONSENSUS;
-            int ogCons = NO_CONSENSUS;
-            const bool igKnown = ConsensusFromLetter(c.igCount, c.igCode, numIg, minIg, igCons);
-            const bool ogKnown = ConsensusFromLetter(c.ogCount, c.ogCode, numOg, minOg, ogCons);
-            std::uint64_t igSet[W];
-            std::uint64_t ogSet[W];
-            const std::uint64_t* igConsSet = igSet;
-            const std::uint64_t* ogConsSet = ogSet;
-            if (igKnown && ogKnown) {
-                if (igCons >= 0) LetterSet<W>(rec, planes, present, igCons, igSet);
-                if (ogCons >= 0) LetterSet<W>(rec, planes, present, ogCons, ogSet);
-            } else {
-                const unsigned numCodes = 1u << planes;
-                DecodeLetters(rec, planes, W, present, sets);
-                Consensus countIg;
-                Consensus countOg;
-                // Without absent taxa, a group's taxa of the last code are those of no other
-                // code; letters that do not occur at the position cannot be the most frequent.
-                unsigned igLeft = numIg;
-                unsigned ogLeft = numOg;
-                for (unsigned code = 0; code < numCodes; ++code) {
-                    const std::uint64_t* set = sets + code * SIMD_WORDS;
-                    const bool last = !absent && code + 1 == numCodes;
-                    const auto count = [&](const std::uint64_t* group, unsigned& left) {
-                        if (last) return left;
-                        unsigned n = 0;
-                        for (unsigned w = 0; w < W; ++w)
-                            n += static_cast<unsigned>(std::popcount(set[w] & group[w]));
-                        left -= n;
-                        return n;
-                    };
-                    if (!igKnown) countIg.Add(code, count(ig, igLeft));
-                    if (!ogKnown) countOg.Add(code, count(og, ogLeft));
-                }
-                if (!igKnown)
-                    igCons = countIg.Found(minIg) ? static_cast<int>(countIg.Code()) : NO_CONSENSUS;
-                if (!ogKnown)
-                    ogCons = countOg.Found(minOg) ? static_cast<int>(countOg.Code()) : NO_CONSENSUS;
-                if (igCons >= 0) igConsSet = sets + igCons * SIMD_WORDS;
-                if (ogCons >= 0) ogConsSet = sets + ogCons * SIMD_WORDS;
-            }
-            for (unsigned w = 0; w < W; ++w)
-                match[w] = (ogCons >= 0 ? ogConsSet[w] & ig[w] : 0) |
-                           (igCons >= 0 ? igConsSet[w] & og[w] : 0);
+            if (planes <= 2)
+                FourCodes<W>(rec, planes, present, match);
+            else
+                AnyCodes<W>(rec, planes, absent, present, match);
         }
+    }
+
+    /// A position of at most four letters, most of those of nucleotide data: every count is
+    /// formed, which costs less than the branches that would avoid some of them.
+    template <unsigned W>
+    void FourCodes(const std::uint64_t* rec, unsigned planes, const std::uint64_t* present,
+                   std::uint64_t* match) const {
+        const std::uint64_t* high = planes == 2 ? rec + W : zeros;
+        std::uint64_t set[4][W];
+        unsigned counts[2][4] = {};
+        for (unsigned w = 0; w < W; ++w) {
+            const std::uint64_t low = planes > 0 ? rec[w] : 0;
+            set[0][w] = present[w] & ~low & ~high[w];
+            set[1][w] = present[w] & low & ~high[w];
+            set[2][w] = present[w] & ~low & high[w];
+            set[3][w] = present[w] & low & high[w];
+            for (unsigned code = 0; code < 4; ++code) {
+                counts[0][code] += static_cast<unsigned>(std::popcount(set[code][w] & ig[w]));
+                counts[1][code] += static_cast<unsigned>(std::popcount(set[code][w] & og[w]));
+            }
+        }
+        const int igCons = ConsensusOfFour(counts[0], minIg);
+        const int ogCons = ConsensusOfFour(counts[1], minOg);
+        const std::uint64_t igOn = igCons >= 0 ? ~std::uint64_t{0} : 0;
+        const std::uint64_t ogOn = ogCons >= 0 ? ~std::uint64_t{0} : 0;
+        const unsigned igCode = static_cast<unsigned>(igCons) & 3;
+        const unsigned ogCode = static_cast<unsigned>(ogCons) & 3;
+        for (unsigned w = 0; w < W; ++w)
+            match[w] = (set[ogCode][w] & ig[w] & ogOn) | (set[igCode][w] & og[w] & igOn);
+    }
+
+    template <unsigned W>
+    void AnyCodes(const std::uint64_t* rec, unsigned planes, bool absent,
+                  const std::uint64_t* present, std::uint64_t* match) const {
+        const unsigned numCodes = 1u << planes;
+        DecodeLetters(rec, planes, W, present, sets);
+        Consensus countIg;
+        Consensus countOg;
+        // Without absent taxa, a group's taxa of the last code are those of no other code;
+        // letters that do not occur at the position cannot be the most frequent.
+        unsigned igLeft = numIg;
+        unsigned ogLeft = numOg;
+        for (unsigned code = 0; code < numCodes; ++code) {
+            const std::uint64_t* set = sets + code * SIMD_WORDS;
+            const bool last = !absent && code + 1 == numCodes;
+            const auto count = [&](const std::uint64_t* group, unsigned& left) {
+                if (last) return left;
+                unsigned n = 0;
+                for (unsigned w = 0; w < W; ++w)
+                    n += static_cast<unsigned>(std::popcount(set[w] & group[w]));
+                left -= n;
+                return n;
+            };
+            countIg.Add(code, count(ig, igLeft));
+            countOg.Add(code, count(og, ogLeft));
+        }
+        const bool igFound = countIg.Found(minIg);
+        const bool ogFound = countOg.Found(minOg);
+        const std::uint64_t* igSet = sets + countIg.Code() * SIMD_WORDS;
+        const std::uint64_t* ogSet = sets + countOg.Code() * SIMD_WORDS;
+        for (unsigned w = 0; w < W; ++w)
+            match[w] = (ogFound ? ogSet[w] & ig[w] : 0) | (igFound ? igSet[w] & og[w] : 0);
     }
 };
 
@@ -218,11 +246,10 @@ CSupportKernel::CSupportKernel(const SupportData& param_data, const SupportIndex
     : data(param_data), index(param_index),
       simd(param_simd), bounds{std::max<std::size_t>(param_bounds.batchHits, 1),
                                std::max<std::size_t>(param_bounds.matchBlock, 1)},
-      numTaxa(index.NumTaxa()), numPos(index.NumPos()),
-      positionBits(static_cast<unsigned>(std::bit_width(numPos))), cells(numTaxa), column(numTaxa) {
-    ig.bit = 0;
-    og.bit = 1;
-    touchedBits.assign((std::size_t{numPos} + 31) / 32, 0);
+      numTaxa(index.NumTaxa()), numPos(index.NumPos()), cells(numTaxa), column(numTaxa) {
+    const std::size_t words = (std::size_t{numPos} + POSITIONS_PER_WORD - 1) / POSITIONS_PER_WORD;
+    statusWords.assign(words, 0);
+    usedWords.assign((words + WORDS_PER_USED_BIT - 1) / WORDS_PER_USED_BIT, 0);
     for (unsigned w = 0; w < SIMD_WORDS; ++w) {
         const unsigned first = w * 64;
         taxaMask[w] = numTaxa >= first + 64 ? ~std::uint64_t{0}
@@ -290,10 +317,6 @@ void CSupportKernel::Prepare(const SupportParameters& par, const SupportTask& ta
     const unsigned ogHi = std::min(th.NumTaxaInOg + th.Og_maxSimiInOg, numTaxa);
     job.minSize = std::min(igLo, ogLo);
     job.maxSize = std::max(igHi, ogHi);
-    // Letters of a position are disjoint: two of them can reach a side's minimum only when
-    // it is at most half of the side's group.
-    job.severalPerSide =
-        2 * th.Ig_minSimiInIg <= th.NumTaxaInIg || 2 * th.Og_minSimiInIg <= th.NumTaxaInOg;
 }
 
 bool CSupportKernel::TestFor(const Job& job, unsigned size, LaneTest& test) const {
@@ -326,6 +349,11 @@ bool CSupportKernel::TestFor(const Job& job, unsigned size, LaneTest& test) cons
     test.ogOn = maxIg >= 0;
     test.ogAtLeast = !job.countIg;
     test.ogBound = job.countIg ? maxIg : s - maxIg;
+    // The counts at which a set holds all or none of the ingroup and of the outgroup taxa,
+    // in the order of the HIT_ALL_IG .. HIT_NO_OG flags.
+    const long igCount[LANE_EQUALITIES] = {k, s - o, 0, s};
+    for (unsigned e = 0; e < LANE_EQUALITIES; ++e)
+        test.equalTo[e] = job.countIg ? igCount[e] : s - igCount[e];
     return true;
 }
 
@@ -387,12 +415,13 @@ void CSupportKernel::Scan(std::span<Job> batch, bool apply) {
                     for (std::uint64_t hit = lanesHit[w]; hit; hit &= hit - 1) {
                         const unsigned b = static_cast<unsigned>(std::countr_zero(hit));
                         const unsigned lane = w * 64 + b;
-                        const unsigned count = LaneCount(r.slices[0], tests[i].numSlices, lane);
-                        const unsigned inIg = job.countIg ? count : s - count;
-                        const unsigned sides = static_cast<unsigned>(r.ig[w] >> b & 1) * HIT_IG |
-                                               static_cast<unsigned>(r.og[w] >> b & 1) * HIT_OG;
+                        const auto bit = [w, b](const std::uint64_t* lanesOf) {
+                            return static_cast<unsigned>(lanesOf[w] >> b & 1);
+                        };
                         *next++ = {index.FirstPair(firstEntry + lane),
-                                   inIg | (s - inIg) << 9 | sides << 18};
+                                   bit(r.ig) * HIT_IG | bit(r.og) * HIT_OG |
+                                       bit(r.equal[0]) * HIT_ALL_IG | bit(r.equal[1]) * HIT_ALL_OG |
+                                       bit(r.equal[2]) * HIT_NO_IG | bit(r.equal[3]) * HIT_NO_OG};
                     }
                 }
                 if (apply)
@@ -417,10 +446,10 @@ void CSupportKernel::Finish(const SupportParameters& par, const Job& job,
 }
 
 void CSupportKernel::Reset() {
-    for (Side* side : {&ig, &og}) {
-        for (const Touch& t : side->touched)
-            TouchedWord(t.position) &= ~TouchedBit(*side, t.position);
-        side->touched.clear();
+    for (std::size_t u = 0; u < usedWords.size(); ++u) {
+        for (std::uint64_t x = usedWords[u]; x; x &= x - 1)
+            statusWords[u * WORDS_PER_USED_BIT + static_cast<unsigned>(std::countr_zero(x))] = 0;
+        usedWords[u] = 0;
     }
 }
 
@@ -433,15 +462,16 @@ unsigned CSupportKernel::MissingIn(std::uint32_t p, const std::uint64_t* group) 
 }
 
 void CSupportKernel::ApplyHits(const Job& job) {
-    // Each hit leads through its first pair to the bits of a position, two dependent
+    // Each hit leads through its first pair to the statuses of a position, two dependent
     // look-ups at scattered places: they are requested in stages, ahead of use.
     const std::vector<Hit>& hits = job.hits;
     const std::size_t n = hits.size();
     for (std::size_t j = 0; j < n; ++j) {
         if (j + 2 * PREFETCH_AHEAD < n) index.PrefetchPair(hits[j + 2 * PREFETCH_AHEAD].firstPair);
         if (j + PREFETCH_AHEAD < n) {
-            const std::uint32_t word = index.GetPair(hits[j + PREFETCH_AHEAD].firstPair).word;
-            __builtin_prefetch(&TouchedWord(SupportIndex::Position(word)));
+            const std::uint32_t p =
+                SupportIndex::Position(index.GetPair(hits[j + PREFETCH_AHEAD].firstPair));
+            __builtin_prefetch(&statusWords[p / POSITIONS_PER_WORD]);
         }
         ApplyHit(job, hits[j]);
     }
@@ -449,144 +479,86 @@ void CSupportKernel::ApplyHits(const Job& job) {
 
 void CSupportKernel::ApplyHit(const Job& job, const Hit& hit) {
     const SupportThresholds& th = job.th;
-    const unsigned inIg = hit.InIg();
-    const unsigned inOg = hit.InOg();
+    const unsigned f = hit.flags;
     for (std::uint32_t q = hit.firstPair;; ++q) {
-        const SupportIndex::Pair& pair = index.GetPair(q);
-        const std::uint32_t p = SupportIndex::Position(pair.word);
-        const bool missing = pair.word & SupportIndex::PAIR_MISSING;
-        // Exactly two letters and no missing data.
-        const bool binary = !missing && SupportIndex::Planes(pair.letters) == 1;
-        if ((hit.Sides() & HIT_IG) && (!missing || MissingIn(p, job.outgroup) <= th.Ig_maxSimiInOg))
-            Mark(ig, pair, inIg, inIg == th.NumTaxaInIg, inOg == 0 && binary);
-        if ((hit.Sides() & HIT_OG) && (!missing || MissingIn(p, job.ingroup) <= th.Og_maxSimiInOg))
-            Mark(og, pair, inOg, inOg == th.NumTaxaInOg, inIg == 0 && binary);
-        if (pair.last) break;
+        const std::uint32_t word = index.GetPair(q);
+        const std::uint32_t p = SupportIndex::Position(word);
+        const bool missing = word & SupportIndex::PAIR_MISSING;
+        const bool binary = word & SupportIndex::PAIR_BINARY;
+        if ((f & HIT_IG) && (!missing || MissingIn(p, job.outgroup) <= th.Ig_maxSimiInOg))
+            Mark(p, IG_SIDE, f & HIT_ALL_IG, (f & HIT_NO_OG) && binary);
+        if ((f & HIT_OG) && (!missing || MissingIn(p, job.ingroup) <= th.Og_maxSimiInOg))
+            Mark(p, OG_SIDE, f & HIT_ALL_OG, (f & HIT_NO_IG) && binary);
+        if (word & SupportIndex::PAIR_LAST) break;
     }
 }
 
-void CSupportKernel::Mark(Side& side, const SupportIndex::Pair& pair, unsigned ownCount,
-                          bool coversSide, bool binary) {
-    const std::uint32_t p = SupportIndex::Position(pair.word);
-    SplitSupPosEnum s = NotSupPosForSplit;
+void CSupportKernel::Mark(std::uint32_t p, unsigned side, bool coversSide, bool binary) {
+    const std::uint32_t w = p / POSITIONS_PER_WORD;
+    std::uint64_t& word = statusWords[w];
+    const unsigned shift = 4 * (p % POSITIONS_PER_WORD) + side;
+    auto s = static_cast<SplitSupPosEnum>(word >> shift & 3);
     ApplyQualifyingLetter(s, coversSide, binary);
-    side.touched.push_back({p, pair.letters, static_cast<std::uint16_t>(ownCount), pair.code,
-                            static_cast<std::uint8_t>(s)});
-    TouchedWord(p) |= TouchedBit(side, p);
-}
-
-namespace {
-
-/// Sorts @p v by position (below 2^@p bits), keeping the order of equal positions, with
-/// @p room as room: least significant digit first, 11 bits at a time.
-template <class T> void SortByPosition(std::vector<T>& v, std::vector<T>& room, unsigned bits) {
-    constexpr unsigned DIGIT = 11;
-    if (v.size() < 2) return;
-    room.resize(v.size());
-    std::array<std::uint32_t, std::size_t{1} << DIGIT> start;
-    for (unsigned shift = 0; shift < bits; shift += DIGIT) {
-        start.fill(0);
-        const auto digit = [shift](const T& t) {
-            return t.position >> shift & ((1u << DIGIT) - 1);
-        };
-        for (const T& t : v) ++start[digit(t)];
-        std::uint32_t sum = 0;
-        for (std::uint32_t& x : start) sum += std::exchange(x, sum);
-        for (const T& t : v) room[start[digit(t)]++] = t;
-        v.swap(room);
-    }
-}
-
-} // namespace
-
-void CSupportKernel::Settle(Side& side) {
-    // The statuses of several letters combine through ApplyQualifyingLetter(), in any
-    // order; the first touch keeps its letter.
-    SortByPosition(side.touched, sortRoom, positionBits);
-    std::size_t out = 0;
-    for (std::size_t j = 0; j < side.touched.size(); ++j) {
-        const Touch& t = side.touched[j];
-        if (out > 0 && side.touched[out - 1].position == t.position) {
-            // A letter's own status tells whether it covers the side, and how.
-            std::uint8_t& state = side.touched[out - 1].state;
-            auto s = static_cast<SplitSupPosEnum>(state);
-            ApplyQualifyingLetter(s, t.state != InhomIgForSplit, t.state == BiPosForSplit);
-            state = static_cast<std::uint8_t>(s);
-        } else {
-            side.touched[out++] = t;
-        }
-    }
-    side.touched.resize(out);
+    word = (word & ~(std::uint64_t{3} << shift)) | std::uint64_t{static_cast<unsigned>(s)} << shift;
+    usedWords[w / WORDS_PER_USED_BIT] |= std::uint64_t{1} << (w % WORDS_PER_USED_BIT);
 }
 
 void CSupportKernel::Conclude(const SupportParameters& par, const Job& job,
                               splitSupportingPositionsRecord* psupPosRec) {
-    if (job.severalPerSide) {
-        Settle(ig);
-        Settle(og);
-    }
+    LayOutColumns();
     // Each withdrawal rests on the masks and the sequences alone, never on an earlier
     // withdrawal, so the comparisons can be made in any order: here position by position.
-    // The pairwise method marks each side's touches, the consensus method the columns.
-    const bool consensus =
-        par.vorura.seqSimilarityMethod == CVorura_Parameters::seqSimilarityMethod_consensus;
-    if (par.FilterOn() && !consensus) {
-        order.clear();
-        for (const std::uint64_t* group : {job.ingroup, job.outgroup})
-            for (unsigned w = 0; w < SIMD_WORDS; ++w)
-                for (std::uint64_t x = group[w]; x; x &= x - 1)
-                    order.push_back(w * 64 + static_cast<unsigned>(std::countr_zero(x)));
-        // The pairwise method takes MaxSimIgToOg for both sides.
-        FilterPairwise(ig, job, par.vorura.max_sim_ing_to_outg);
-        FilterPairwise(og, job, par.vorura.max_sim_ing_to_outg);
+    if (par.FilterOn()) {
+        if (par.vorura.seqSimilarityMethod == CVorura_Parameters::seqSimilarityMethod_consensus) {
+            FilterByConsensus(par, job);
+        } else {
+            order.clear();
+            for (const std::uint64_t* group : {job.ingroup, job.outgroup})
+                for (unsigned w = 0; w < SIMD_WORDS; ++w)
+                    for (std::uint64_t x = group[w]; x; x &= x - 1)
+                        order.push_back(w * 64 + static_cast<unsigned>(std::countr_zero(x)));
+            // The pairwise method takes MaxSimIgToOg for both sides.
+            FilterPairwise(0, igColumns, IG_SIDE, job, par.vorura.max_sim_ing_to_outg);
+            FilterPairwise(igOnlyColumns, columns.size(), OG_SIDE, job,
+                           par.vorura.max_sim_ing_to_outg);
+        }
     }
-    LayOutColumns();
-    if (par.FilterOn() && consensus) FilterByConsensus(par, job);
     Count(psupPosRec);
 }
 
 void CSupportKernel::LayOutColumns() {
     // Each side's columns lie together: the ingroup's positions, with those of both sides at
-    // their end, then the outgroup's only. The touches of a position of both sides are
-    // paired by sorting each side's by position.
+    // their end, then the outgroup's only.
     columns.clear();
-    sharedIg.clear();
-    sharedOg.clear();
-    const auto ahead = [this](const Side& side, std::size_t j) {
-        if (j + PREFETCH_AHEAD < side.touched.size())
-            __builtin_prefetch(&TouchedWord(side.touched[j + PREFETCH_AHEAD].position));
-    };
-    for (std::size_t j = 0; j < ig.touched.size(); ++j) {
-        ahead(ig, j);
-        const Touch& t = ig.touched[j];
-        if (Touched(og, t.position))
-            sharedIg.push_back(t);
-        else
-            columns.push_back({t.position, t.letters, t.ownCount, 0, t.code, 0, t.state, 0});
+    sharedColumns.clear();
+    ogOnlyColumns.clear();
+    for (std::size_t u = 0; u < usedWords.size(); ++u) {
+        for (std::uint64_t x = usedWords[u]; x; x &= x - 1) {
+            const std::size_t w =
+                u * WORDS_PER_USED_BIT + static_cast<unsigned>(std::countr_zero(x));
+            for (std::uint64_t word = std::exchange(statusWords[w], 0); word;) {
+                const unsigned nibble = static_cast<unsigned>(std::countr_zero(word)) / 4;
+                const unsigned states = word >> 4 * nibble & 15;
+                word &= ~(std::uint64_t{15} << 4 * nibble);
+                const auto p = static_cast<std::uint32_t>(w * POSITIONS_PER_WORD + nibble);
+                const Column c{p, static_cast<std::uint8_t>(states >> IG_SIDE & 3),
+                               static_cast<std::uint8_t>(states >> OG_SIDE & 3)};
+                (!c.ogState ? columns : c.igState ? sharedColumns : ogOnlyColumns).push_back(c);
+            }
+        }
+        usedWords[u] = 0;
     }
     igOnlyColumns = columns.size();
-    for (std::size_t j = 0; j < og.touched.size(); ++j) {
-        ahead(og, j);
-        if (Touched(ig, og.touched[j].position)) sharedOg.push_back(og.touched[j]);
-    }
-    SortByPosition(sharedIg, sortRoom, positionBits);
-    SortByPosition(sharedOg, sortRoom, positionBits);
-    for (std::size_t j = 0; j < sharedIg.size(); ++j) {
-        const Touch& i = sharedIg[j];
-        const Touch& o = sharedOg[j];
-        columns.push_back(
-            {i.position, i.letters, i.ownCount, o.ownCount, i.code, o.code, i.state, o.state});
-    }
-    for (const Touch& t : og.touched)
-        if (!Touched(ig, t.position))
-            columns.push_back({t.position, t.letters, 0, t.ownCount, 0, t.code, 0, t.state});
+    columns.insert(columns.end(), sharedColumns.begin(), sharedColumns.end());
+    igColumns = columns.size();
+    columns.insert(columns.end(), ogOnlyColumns.begin(), ogOnlyColumns.end());
 }
 
 void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& job) {
     const double simIgToOg = par.vorura.max_sim_ing_to_outg;
     const double simOgToIg = par.vorura.max_sim_outg_to_ing;
-    const std::size_t mIg = ig.touched.size();
-    const std::size_t mOg = og.touched.size();
+    const std::size_t mIg = igColumns;
+    const std::size_t mOg = columns.size() - igOnlyColumns;
     const bool igOn = CanWithdraw(simIgToOg, mIg) || CanWithdraw(simOgToIg, mIg);
     const bool ogOn = CanWithdraw(simIgToOg, mOg) || CanWithdraw(simOgToIg, mOg);
     if (!igOn && !ogOn) return;
@@ -598,6 +570,7 @@ void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& 
 
     const unsigned numIg = CountOf(job.ingroup);
     const unsigned numOg = CountOf(job.outgroup);
+    static constexpr std::uint64_t zeroWords[SIMD_WORDS] = {};
     letterSets.resize(std::size_t{SIMD_WORDS} << MAX_PLANES);
     const ConsensusMatchesT<Column> cm{index,
                                        job.ingroup,
@@ -607,6 +580,7 @@ void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& 
                                        CSequences::ConsensusMinimum(numIg, par.consensusThreshold),
                                        CSequences::ConsensusMinimum(numOg, par.consensusThreshold),
                                        taxaMask,
+                                       zeroWords,
                                        letterSets.data()};
     // The match vectors of columns first .. first + count - 1 into out.
     const auto matchesInto = [&](std::size_t first, std::size_t count, std::uint64_t* out) {
@@ -700,15 +674,16 @@ void CSupportKernel::Withdraw(std::size_t first, std::size_t count, std::size_t 
     }
 }
 
-void CSupportKernel::FilterPairwise(Side& side, const Job& job, double limit) {
-    const std::size_t m = side.touched.size();
+void CSupportKernel::FilterPairwise(std::size_t first, std::size_t last, unsigned side,
+                                    const Job& job, double limit) {
+    const std::size_t m = last - first;
     if (!CanWithdraw(limit, m)) return;
     const unsigned W = index.NumWords();
     const unsigned nIg = job.th.NumTaxaInIg;
     const unsigned nOg = numTaxa - nIg;
     // The letter codes of every taxon at the j-th position, ingroup first.
     const auto gather = [&](std::size_t j) {
-        const std::uint32_t letters = side.touched[j].letters;
+        const std::uint32_t letters = index.PositionLetters(columns[first + j].position);
         const std::uint64_t* rec = index.RecordOf(letters);
         const unsigned planes = SupportIndex::Planes(letters);
         const std::uint64_t* present =
@@ -752,7 +727,8 @@ void CSupportKernel::FilterPairwise(Side& side, const Job& job, double limit) {
             const std::uint8_t* row = pairExceeds.data() + std::size_t{i} * nOg;
             for (unsigned o = 0; o < nOg; ++o) withdrawn |= (og[o] == x) & row[o];
         }
-        if (withdrawn) side.touched[j].state |= 4u;
+        if (withdrawn)
+            (side == IG_SIDE ? columns[first + j].igState : columns[first + j].ogState) |= 4u;
     }
 }
 

@@ -49,10 +49,11 @@ struct SupportKernelBounds {
  * batch that reads it, the rows of the taxa of the split's smaller side are summed into
  * bit-sliced counters and compared with the bounds of that size; the chunk stays in the
  * cache while the batch's splits are tested against it. The qualifying entries (hits) of a
- * split then list the positions they touch on each side, with the status each letter gives;
- * a bit per position and side tells which positions both sides touched, and only the
- * positions listed are read by the sequence-similarity filter and by the counting. The
- * working set per split thus stays near the positions it touches, not the whole alignment.
+ * split then set the statuses of the positions they touch, four bits per position (two per
+ * side), with a bit per word of statuses that holds any; the words marked are read in
+ * position order into the columns, and only the columns are read by the sequence-similarity
+ * filter and by the counting. The working set per split thus stays near the positions it
+ * touches, not the whole alignment.
  *
  * The statuses are a per-position result kept apart from the counting, so that counts can be
  * formed from them in other ways (for instance weighted per position).
@@ -91,17 +92,19 @@ public:
                       SplitSupPosEnum* DoesPosSupSplit_Og) const;
 
 private:
-    /// A qualifying entry of a split: its first pair, the taxa of its set in the ingroup and
-    /// in the outgroup (9 bits each) and the sides for which it qualifies (HIT_IG, HIT_OG).
+    /// A qualifying entry of a split: its first pair, and as flags the sides for which it
+    /// qualifies and whether its set holds all or none of the taxa of each side.
     struct Hit {
         std::uint32_t firstPair;
-        std::uint32_t counts;
-        unsigned InIg() const { return counts & 0x1FF; }
-        unsigned InOg() const { return counts >> 9 & 0x1FF; }
-        unsigned Sides() const { return counts >> 18; }
+        std::uint32_t flags;
     };
     static constexpr unsigned HIT_IG = 1;
     static constexpr unsigned HIT_OG = 2;
+    /// The flags of the equalities a chunk test finds, in the order of LaneTest::equalTo.
+    static constexpr unsigned HIT_ALL_IG = 4;
+    static constexpr unsigned HIT_ALL_OG = 8;
+    static constexpr unsigned HIT_NO_IG = 16;
+    static constexpr unsigned HIT_NO_OG = 32;
 
     /// A split of the batch under evaluation.
     struct Job {
@@ -119,45 +122,25 @@ private:
         std::vector<Hit> hits;
         /// Whether the split's hits were dropped to keep the batch within its bound.
         bool overflowed;
-        /// Whether a position may have several qualifying letters for one side: only when a
-        /// side's letters need cover at most half of its group (noise of one half or more).
-        bool severalPerSide;
-    };
-
-    /// A position whose status a side set: its letters, the code and the number of taxa in
-    /// the side's own group of a letter that set it, and the status as a nibble (the low two
-    /// bits the SplitSupPosEnum value, bit 2 set when the filter withdraws it).
-    struct Touch {
-        std::uint32_t position;
-        std::uint32_t letters;
-        std::uint16_t ownCount;
-        std::uint8_t code;
-        std::uint8_t state;
     };
 
     /**
      * @brief A position that supports a side, once however many sides it supports: its
-     * letters; for each side, the code and the taxa in that side's group of a letter that
-     * set its status (0 taxa when it does not support the side); and each side's status
-     * (a status nibble, 0 for none), which the filter marks withdrawn.
+     * position and each side's status as a nibble (the low two bits the SplitSupPosEnum value,
+     * 0 when it does not support the side, bit 2 set when the filter withdraws it).
      */
     struct Column {
         std::uint32_t position;
-        std::uint32_t letters;
-        std::uint16_t igCount;
-        std::uint16_t ogCount;
-        std::uint8_t igCode;
-        std::uint8_t ogCode;
         std::uint8_t igState;
         std::uint8_t ogState;
     };
 
-    /// One side of the split under evaluation: the positions whose status it set.
-    struct Side {
-        std::vector<Touch> touched;
-        /// The side's bit of a position's two in touchedBits.
-        unsigned bit;
-    };
+    /// The sides, as the place of their two status bits among a position's four.
+    static constexpr unsigned IG_SIDE = 0;
+    static constexpr unsigned OG_SIDE = 2;
+    /// Positions per word of statuses, and words of statuses per bit of usedWords.
+    static constexpr unsigned POSITIONS_PER_WORD = 16;
+    static constexpr unsigned WORDS_PER_USED_BIT = 64;
 
     void Prepare(const SupportParameters& par, const SupportTask& task, Job& job);
     /// The test of @p job on the entries of size @p s; false when none may qualify.
@@ -171,18 +154,16 @@ private:
     void Reset();
     /// Sets the statuses of the positions of @p hit's entry on the sides it qualifies for.
     void ApplyHit(const Job& job, const Hit& hit);
-    void Mark(Side& side, const SupportIndex::Pair& pair, unsigned ownCount, bool coversSide,
-              bool binary);
+    /// Combines the status of a qualifying letter into position @p p's on @p side.
+    void Mark(std::uint32_t p, unsigned side, bool coversSide, bool binary);
     /// Sets the statuses of every hit of @p job.
     void ApplyHits(const Job& job);
     /// The taxa of @p group with missing data at position @p p.
     unsigned MissingIn(std::uint32_t p, const std::uint64_t* group) const;
-    /// Merges the touches of a position on one side, when a side may have several.
-    void Settle(Side& side);
     /// Filters and counts the statuses that the hits of @p job set.
     void Conclude(const SupportParameters& par, const Job& job,
                   splitSupportingPositionsRecord* psupPosRec);
-    /// Lays out the columns from the positions touched.
+    /// Lays out the columns from the statuses set, and clears them.
     void LayOutColumns();
     /**
      * @brief The consensus method on the positions of both sides: on the ingroup's, the
@@ -192,9 +173,10 @@ private:
      * is read once.
      */
     void FilterByConsensus(const SupportParameters& par, const Job& job);
-    /// The pairwise method on @p side's positions: every ingroup taxon against every
-    /// outgroup taxon with the share @p limit.
-    void FilterPairwise(Side& side, const Job& job, double limit);
+    /// The pairwise method on the columns [@p first, @p last) of @p side: every ingroup
+    /// taxon against every outgroup taxon with the share @p limit.
+    void FilterPairwise(std::size_t first, std::size_t last, unsigned side, const Job& job,
+                        double limit);
     /// Marks withdrawn, from column @p first on, the ingroup statuses of the ingroup's columns
     /// (below @p igEnd) whose match vector (in matchWords) meets @p igExceeding, and the
     /// outgroup statuses of the outgroup's (from @p ogBegin on) that meet @p ogExceeding;
@@ -211,20 +193,11 @@ private:
     /// The taxa of the analysis, SIMD_WORDS words.
     std::uint64_t taxaMask[SIMD_WORDS];
     unsigned numPos;
-    /// The bits of a position number, for sorting by positions.
-    unsigned positionBits;
-    Side ig;
-    Side og;
-    /// Two bits per position of the alignment, for the ingroup and the outgroup: whether
-    /// the side touched it. Both bits of a position lie in one word.
-    std::vector<std::uint64_t> touchedBits;
-    bool Touched(const Side& side, std::uint32_t p) const {
-        return touchedBits[p / 32] & TouchedBit(side, p);
-    }
-    std::uint64_t& TouchedWord(std::uint32_t p) { return touchedBits[p / 32]; }
-    static std::uint64_t TouchedBit(const Side& side, std::uint32_t p) {
-        return std::uint64_t{1} << (2 * (p % 32) + side.bit);
-    }
+    /// Four bits per position of the alignment, the statuses that the hits set: the
+    /// ingroup's in the low two (IG_SIDE), the outgroup's in the high two (OG_SIDE).
+    std::vector<std::uint64_t> statusWords;
+    /// A bit per word of statusWords that may hold a status.
+    std::vector<std::uint64_t> usedWords;
     std::vector<Job> jobs;
     /// The hits the jobs of the batch hold.
     std::size_t batchHits = 0;
@@ -234,15 +207,15 @@ private:
     std::vector<LaneResult> results;
     /// The hits of one chunk for a split whose hits are applied at once.
     Hit chunkHits[SupportIndex::LANES];
-    /// The positions of the last evaluation: the ingroup's only, then those of both sides,
-    /// then the outgroup's only; the ingroup's only are the first igOnlyColumns.
+    /// The positions of the last evaluation, each part in position order: the ingroup's
+    /// only, then those of both sides, then the outgroup's only. The ingroup's columns are
+    /// [0, igColumns), the outgroup's [igOnlyColumns, columns.size()).
     std::vector<Column> columns;
     std::size_t igOnlyColumns = 0;
-    /// The touches of the positions of both sides, each side's sorted by position, and room
-    /// for sorting.
-    std::vector<Touch> sharedIg;
-    std::vector<Touch> sharedOg;
-    std::vector<Touch> sortRoom;
+    std::size_t igColumns = 0;
+    /// Room for the columns of both sides and of the outgroup only, while laying out.
+    std::vector<Column> sharedColumns;
+    std::vector<Column> ogOnlyColumns;
     /// Per column: the taxa of each group that carry the other group's consensus letter
     /// there, SIMD_WORDS words each.
     std::vector<std::uint64_t> matchWords;

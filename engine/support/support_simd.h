@@ -17,13 +17,16 @@ constexpr unsigned SIMD_LANES = 256;
 constexpr unsigned SIMD_WORDS = SIMD_LANES / 64;
 /// Slices of a lane count of at most 255.
 constexpr unsigned MAX_LANE_SLICES = 8;
+/// Counts a test compares lanes with for equality.
+constexpr unsigned LANE_EQUALITIES = 4;
 
 /**
  * @brief One split's test of the 256 entries of a chunk of the transposed splits map.
  *
  * The count of a lane is the number of rows among @p rows (taxa) whose bit is set in that
  * lane. A side that is on selects the lanes whose count is at least (or, when not
- * atLeast, at most) its bound.
+ * atLeast, at most) its bound; besides, the lanes whose count equals each of equalTo are
+ * found (none for a negative value).
  */
 struct LaneTest {
     const std::uint16_t* rows;
@@ -36,13 +39,14 @@ struct LaneTest {
     bool ogOn;
     bool ogAtLeast;
     long ogBound;
+    long equalTo[LANE_EQUALITIES];
 };
 
-/// The selected lanes of each side and the counts of every lane, bit-sliced.
+/// The selected lanes of each side, and the lanes whose count equals each of equalTo.
 struct alignas(32) LaneResult {
     std::uint64_t ig[SIMD_WORDS];
     std::uint64_t og[SIMD_WORDS];
-    std::uint64_t slices[MAX_LANE_SLICES][SIMD_WORDS];
+    std::uint64_t equal[LANE_EQUALITIES][SIMD_WORDS];
 };
 
 /**
@@ -76,16 +80,6 @@ struct SupportSimd {
  */
 void SelectLanes(const std::uint64_t* slices, unsigned numSlices, bool atLeast, long x,
                  std::uint64_t* out);
-
-/// The count of lane @p lane of @p numSlices bit slices of SIMD_WORDS words.
-inline unsigned LaneCount(const std::uint64_t* slices, unsigned numSlices, unsigned lane) {
-    const unsigned w = lane / 64;
-    const unsigned b = lane % 64;
-    unsigned count = 0;
-    for (unsigned l = 0; l < numSlices; ++l)
-        count |= static_cast<unsigned>((slices[l * SIMD_WORDS + w] >> b) & 1) << l;
-    return count;
-}
 
 } // namespace loxa::engine
 

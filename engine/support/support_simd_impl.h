@@ -107,6 +107,15 @@ template <class V> inline V Select(const V* s, unsigned numSlices, bool atLeast,
     return atLeast ? greater | equal : V::AndNot(greater, V::Ones());
 }
 
+/// The lanes whose bit-sliced count equals @p x.
+template <class V> inline V Equal(const V* s, unsigned numSlices, long x) {
+    if (x < 0 || x > (1L << numSlices) - 1) return V::Zero();
+    V equal = V::Ones();
+    for (unsigned b = 0; b < numSlices; ++b)
+        equal = (x >> b) & 1 ? equal & s[b] : V::AndNot(s[b], equal);
+    return equal;
+}
+
 /// One test of a chunk with its number of slices, @p L, fixed.
 template <unsigned L, class V>
 inline void TestOne(const std::uint64_t* chunk, const LaneTest& t, LaneResult& r) {
@@ -115,7 +124,7 @@ inline void TestOne(const std::uint64_t* chunk, const LaneTest& t, LaneResult& r
     BitSlicedSum<L>(
         [chunk, rows](unsigned long i) { return V::Load(chunk + rows[i] * SIMD_WORDS); }, t.numRows,
         L, s);
-    for (unsigned l = 0; l < L; ++l) s[l].Store(r.slices[l]);
+    for (unsigned e = 0; e < LANE_EQUALITIES; ++e) Equal(s, L, t.equalTo[e]).Store(r.equal[e]);
     (t.igOn ? Select(s, L, t.igAtLeast, t.igBound) : V::Zero()).Store(r.ig);
     (t.ogOn ? Select(s, L, t.ogAtLeast, t.ogBound) : V::Zero()).Store(r.og);
 }
