@@ -63,6 +63,11 @@ public:
     const std::uint64_t* ChunkRows(std::uint32_t c) const {
         return bits.data() + std::size_t{c} * numTaxa * SIMD_WORDS;
     }
+    void PrefetchChunk(std::uint32_t c) const {
+        const char* first = reinterpret_cast<const char*>(ChunkRows(c));
+        for (std::size_t b = 0; b < std::size_t{numTaxa} * SIMD_WORDS * 8; b += 64)
+            __builtin_prefetch(first + b);
+    }
     /// The map entry of lane 0 of chunk @p c; lane j holds the entry ChunkEntry(c) + j.
     std::uint32_t ChunkEntry(std::uint32_t c) const { return chunkEntry[c]; }
     /// The lanes of chunk @p c that hold an entry.

@@ -376,7 +376,11 @@ void CSupportKernel::Scan(std::span<Job> batch, bool apply) {
         }
         if (tests.empty()) continue;
         if (results.size() < tests.size()) results.resize(tests.size());
-        for (std::uint32_t c = index.FirstChunk(s); c < index.FirstChunk(s + 1); ++c) {
+        const std::uint32_t endChunk = index.FirstChunk(s + 1);
+        for (std::uint32_t c = index.FirstChunk(s); c < endChunk; ++c) {
+            // The tests read rows of the chunk in no order the processor can foresee: the
+            // next chunk is requested whole while this one is tested.
+            if (c + 1 < endChunk) index.PrefetchChunk(c + 1);
             simd.testChunk(index.ChunkRows(c), tests.data(), static_cast<unsigned>(tests.size()),
                            results.data());
             const unsigned lanes = index.ChunkLanes(c);
