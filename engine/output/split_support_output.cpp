@@ -116,7 +116,7 @@ void OutputVorura_MultiSplitsSupPos(std::ostream& os, CAnalysis& analysis,
         os << "\n\n";
     }
     PrintSplitSupportTableAndTaxaList(os, vorura->GetMultiSplitsRecords(), analysis.GetTaxa(),
-                                      param_pr);
+                                      param_pr, analysis.GetNumThreads());
     os << std::endl;
 }
 
