@@ -151,6 +151,7 @@ private:
     void Finish(const SupportParameters& par, const Job& job, splitSupportingPositionsRecord* rec);
     /// Evaluates a job on its own, applying hits as they are found.
     void EvaluateAlone(const SupportParameters& par, Job& job, splitSupportingPositionsRecord* rec);
+    /// Clears the statuses that hits set and LayOutColumns() has not read.
     void Reset();
     /// Sets the statuses of the positions of @p hit's entry on the sides it qualifies for.
     void ApplyHit(const Job& job, const Hit& hit);
