@@ -63,6 +63,7 @@ public:
     const std::uint64_t* ChunkRows(std::uint32_t c) const {
         return bits.data() + std::size_t{c} * numTaxa * SIMD_WORDS;
     }
+    /// Asks for the rows of chunk @p c.
     void PrefetchChunk(std::uint32_t c) const {
         const char* first = reinterpret_cast<const char*>(ChunkRows(c));
         for (std::size_t b = 0; b < std::size_t{numTaxa} * SIMD_WORDS * 8; b += 64)

@@ -89,17 +89,6 @@ private:
     unsigned best = 0;
 };
 
-/// The set of the taxa among @p present that carry the letter @p code of a record.
-template <unsigned W>
-inline void LetterSet(const std::uint64_t* rec, unsigned planes, const std::uint64_t* present,
-                      unsigned code, std::uint64_t* out) {
-    for (unsigned w = 0; w < W; ++w) out[w] = present[w];
-    for (unsigned b = 0; b < planes; ++b) {
-        const std::uint64_t flip = (code >> b & 1) ? 0 : ~std::uint64_t{0};
-        for (unsigned w = 0; w < W; ++w) out[w] &= rec[b * W + w] ^ flip;
-    }
-}
-
 /// No consensus letter.
 constexpr int NO_CONSENSUS = -1;
 
@@ -131,8 +120,6 @@ template <class Column> struct ConsensusMatchesT {
     unsigned minIg;
     unsigned minOg;
     const std::uint64_t* taxaMask;
-    /// SIMD_WORDS zero words, standing for a plane that a position lacks.
-    const std::uint64_t* zeros;
     /// Room for the letter sets of one position.
     std::uint64_t* sets;
 
@@ -162,15 +149,16 @@ template <class Column> struct ConsensusMatchesT {
     template <unsigned W>
     void FourCodes(const std::uint64_t* rec, unsigned planes, const std::uint64_t* present,
                    std::uint64_t* match) const {
-        const std::uint64_t* high = planes == 2 ? rec + W : zeros;
         std::uint64_t set[4][W];
         unsigned counts[2][4] = {};
         for (unsigned w = 0; w < W; ++w) {
+            // A plane that the position lacks holds no taxa.
             const std::uint64_t low = planes > 0 ? rec[w] : 0;
-            set[0][w] = present[w] & ~low & ~high[w];
-            set[1][w] = present[w] & low & ~high[w];
-            set[2][w] = present[w] & ~low & high[w];
-            set[3][w] = present[w] & low & high[w];
+            const std::uint64_t high = planes > 1 ? rec[W + w] : 0;
+            set[0][w] = present[w] & ~low & ~high;
+            set[1][w] = present[w] & low & ~high;
+            set[2][w] = present[w] & ~low & high;
+            set[3][w] = present[w] & low & high;
             for (unsigned code = 0; code < 4; ++code) {
                 counts[0][code] += static_cast<unsigned>(std::popcount(set[code][w] & ig[w]));
                 counts[1][code] += static_cast<unsigned>(std::popcount(set[code][w] & og[w]));
@@ -450,11 +438,8 @@ void CSupportKernel::Finish(const SupportParameters& par, const Job& job,
 }
 
 void CSupportKernel::Reset() {
-    for (std::size_t u = 0; u < usedWords.size(); ++u) {
-        for (std::uint64_t x = usedWords[u]; x; x &= x - 1)
-            statusWords[u * WORDS_PER_USED_BIT + static_cast<unsigned>(std::countr_zero(x))] = 0;
-        usedWords[u] = 0;
-    }
+    ForEachUsedWord([this](std::size_t w) { statusWords[w] = 0; });
+    std::fill(usedWords.begin(), usedWords.end(), 0);
 }
 
 unsigned CSupportKernel::MissingIn(std::uint32_t p, const std::uint64_t* group) const {
@@ -536,22 +521,18 @@ void CSupportKernel::LayOutColumns() {
     columns.clear();
     sharedColumns.clear();
     ogOnlyColumns.clear();
-    for (std::size_t u = 0; u < usedWords.size(); ++u) {
-        for (std::uint64_t x = usedWords[u]; x; x &= x - 1) {
-            const std::size_t w =
-                u * WORDS_PER_USED_BIT + static_cast<unsigned>(std::countr_zero(x));
-            for (std::uint64_t word = std::exchange(statusWords[w], 0); word;) {
-                const unsigned nibble = static_cast<unsigned>(std::countr_zero(word)) / 4;
-                const unsigned states = word >> 4 * nibble & 15;
-                word &= ~(std::uint64_t{15} << 4 * nibble);
-                const auto p = static_cast<std::uint32_t>(w * POSITIONS_PER_WORD + nibble);
-                const Column c{p, static_cast<std::uint8_t>(states >> IG_SIDE & 3),
-                               static_cast<std::uint8_t>(states >> OG_SIDE & 3)};
-                (!c.ogState ? columns : c.igState ? sharedColumns : ogOnlyColumns).push_back(c);
-            }
+    ForEachUsedWord([this](std::size_t w) {
+        for (std::uint64_t word = std::exchange(statusWords[w], 0); word;) {
+            const unsigned nibble = static_cast<unsigned>(std::countr_zero(word)) / 4;
+            const unsigned states = word >> 4 * nibble & 15;
+            word &= ~(std::uint64_t{15} << 4 * nibble);
+            const auto p = static_cast<std::uint32_t>(w * POSITIONS_PER_WORD + nibble);
+            const Column c{p, static_cast<std::uint8_t>(states >> IG_SIDE & 3),
+                           static_cast<std::uint8_t>(states >> OG_SIDE & 3)};
+            (!c.ogState ? columns : c.igState ? sharedColumns : ogOnlyColumns).push_back(c);
         }
-        usedWords[u] = 0;
-    }
+    });
+    std::fill(usedWords.begin(), usedWords.end(), 0);
     igOnlyColumns = columns.size();
     columns.insert(columns.end(), sharedColumns.begin(), sharedColumns.end());
     igColumns = columns.size();
@@ -574,7 +555,6 @@ void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& 
 
     const unsigned numIg = CountOf(job.ingroup);
     const unsigned numOg = CountOf(job.outgroup);
-    static constexpr std::uint64_t zeroWords[SIMD_WORDS] = {};
     letterSets.resize(std::size_t{SIMD_WORDS} << MAX_PLANES);
     const ConsensusMatchesT<Column> cm{index,
                                        job.ingroup,
@@ -584,7 +564,6 @@ void CSupportKernel::FilterByConsensus(const SupportParameters& par, const Job& 
                                        CSequences::ConsensusMinimum(numIg, par.consensusThreshold),
                                        CSequences::ConsensusMinimum(numOg, par.consensusThreshold),
                                        taxaMask,
-                                       zeroWords,
                                        letterSets.data()};
     // The match vectors of columns first .. first + count - 1 into out.
     const auto matchesInto = [&](std::size_t first, std::size_t count, std::uint64_t* out) {

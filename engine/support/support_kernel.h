@@ -153,6 +153,12 @@ private:
     void EvaluateAlone(const SupportParameters& par, Job& job, splitSupportingPositionsRecord* rec);
     /// Clears the statuses that hits set and LayOutColumns() has not read.
     void Reset();
+    /// Calls @p visit with the index of every word of statusWords that usedWords marks.
+    template <class Visit> void ForEachUsedWord(const Visit& visit) const {
+        for (std::size_t u = 0; u < usedWords.size(); ++u)
+            for (std::uint64_t x = usedWords[u]; x; x &= x - 1)
+                visit(u * WORDS_PER_USED_BIT + static_cast<unsigned>(std::countr_zero(x)));
+    }
     /// Sets the statuses of the positions of @p hit's entry on the sides it qualifies for.
     void ApplyHit(const Job& job, const Hit& hit);
     /// Combines the status of a qualifying letter into position @p p's on @p side.
