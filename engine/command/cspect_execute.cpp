@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/command/cspect.h"
+#include "engine/command/import_hint.h"
 #include "engine/command/input_file_name.h"
 #include "engine/command/mynexustoken.h"
 #include "engine/command/option_reader.h"
@@ -74,7 +75,10 @@ void CSpect::HandleExecute(NxsToken& token) {
     // command from within the file.
     const ExecutingFile executing(*this, fn, path);
     MyNexusToken ftoken(inf, sink);
-    ReadFileKeepingData(fn, [&] { return Execute(ftoken, true); });
+    if (!ReadFileKeepingData(fn, [&] { return Execute(ftoken, true); })) {
+        const std::string hint = ImportHint(fn);
+        if (!hint.empty()) sink.Line(hint);
+    }
     // Every alignment is found in the characters block, wherever the file put it.
     if (characters->IsEmpty() && !data->IsEmpty()) data->TransferTo(*characters);
 }
