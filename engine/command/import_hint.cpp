@@ -10,6 +10,9 @@ namespace loxa::engine {
 
 namespace {
 
+/// The bytes of a file that are looked at.
+constexpr std::size_t HEAD_BYTES = 4096;
+
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char upper, char c) {
@@ -26,9 +29,14 @@ bool IsCount(const std::string& word) {
 } // namespace
 
 std::string ImportFormatOf(std::istream& in) {
-    // The first line that holds more than blanks, without a byte order mark.
+    // The first line that holds more than blanks, without a byte order mark, from the first
+    // few kilobytes only: the file may be large and hold no line breaks at all.
+    std::string head(HEAD_BYTES, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    std::istringstream lines(head);
     std::string line;
-    while (std::getline(in, line)) {
+    while (std::getline(lines, line)) {
         if (line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         const std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos) continue;

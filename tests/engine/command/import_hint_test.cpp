@@ -32,6 +32,9 @@ TEST(ImportHint, FormatFromTheFirstLineThatHoldsText) {
         std::istringstream in(c.text);
         EXPECT_EQ(ImportFormatOf(in), c.format) << c.text;
     }
+    // Only the head of a file is read: blanks without end, then a FASTA header.
+    std::istringstream far(std::string(1 << 20, ' ') + "\n>seq\n");
+    EXPECT_EQ(ImportFormatOf(far), "");
 }
 
 TEST(ImportHint, ExecuteOfAnotherFormatSaysHowToImportIt) {
