@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/output/output_labels.h"
+
 namespace loxa::engine {
 
 namespace {
@@ -60,21 +62,11 @@ std::string ImportHint(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
     const std::string format = ImportFormatOf(in);
     if (format.empty()) return {};
-    // The name in quotes when it holds more than letters, digits and . _ - /, as a command
-    // word must be written.
-    const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-' ||
-               c == '/';
-    });
-    std::string quoted = "'";
-    for (const char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    quoted += "'";
     const std::string label = format == "phylip"  ? "PHYLIP"
                               : format == "fasta" ? "FASTA"
                                                   : "Clustal";
     return "\"" + name + "\" looks like a " + label + " alignment: EXEcute reads NEXUS files; " +
-           "read it with \"import fromfile=" + (plain ? name : quoted) + " format=" + format +
-           "\".";
+           "read it with \"import fromfile=" + NexusLabel(name) + " format=" + format + "\".";
 }
 
 } // namespace loxa::engine
